@@ -103,8 +103,10 @@ bool AutoVerification::beginRecord()
     m_journal = m_parts.journal();
     if (!m_journal)
         return false;  // the operator has been told why
-    if (m_journal->begin(m_protocol))
+    if (m_journal->begin(m_protocol)) {
+        m_protocol.number = m_journal->number();
         return true;
+    }
     ui::dialogs().message(QStringLiteral("Поверка не начата: архив протоколов не записал ее начало.\r") + m_journal->error());
     m_journal.reset();
     return false;

@@ -1,14 +1,11 @@
 #include "modes/verification/AutoVerificationWindow.h"
 
-#include "modes/verification/ProtocolFiles.h"
-#include "modes/verification/ProtocolText.h"
+#include "modes/verification/ProtocolWindow.h"
 #include "shell/input/NumberFormat.h"
 #include "shell/input/NumberInput.h"
 #include "shell/settings/IniFile.h"
 #include "ui/model/Dialogs.h"
 #include "ui/model/UserError.h"
-
-#include <QDir>
 
 namespace verification {
 
@@ -23,10 +20,11 @@ QString required(const ui::Edit& edit, const ui::Label& label, const QString& wh
 }
 }  // namespace
 
-AutoVerificationWindow::AutoVerificationWindow(shell::Context& ctx, AutoVerification& run, QString iniPath,
-                                               QString protocolFolder)
+AutoVerificationWindow::AutoVerificationWindow(shell::Context& ctx, AutoVerification& run,
+                                               archive::ProgramArchive& archive, QString iniPath, QString protocolFolder)
     : m_ctx(ctx),
       m_run(run),
+      m_archive(archive),
       m_iniPath(std::move(iniPath)),
       m_protocolFolder(std::move(protocolFolder)),
       m_progressDisplays{{form.LblProgress, form.PB}}
@@ -165,10 +163,9 @@ void AutoVerificationWindow::runFinished()
         setProgress(QStringLiteral("Поверка не завершена: ") + p.incompleteReason, -1, ui::colors::Default);
         break;
     }
-    protocolForm.MemoProtocol.clear();
-    for (const QString& line : protocolLines(p))
-        protocolForm.MemoProtocol.add(line);
-    protocolForm.show();
+    // The window shows the record as the archive sealed it.
+    const std::optional<archive::ArchivedRun> record = p.number.isEmpty() ? std::nullopt : m_archive.record(p.number);
+    showProtocol(protocolForm, record ? record->protocol : p, record ? record->seal : QString());
 }
 
 void AutoVerificationWindow::Button13Click()
@@ -181,15 +178,14 @@ void AutoVerificationWindow::Button13Click()
         ui::dialogs().message(QStringLiteral("Протокола ещё нет: сначала проведите автоматическую поверку"));
         return;
     }
-    const SavedProtocol saved = saveProtocol(m_run.protocol(), m_protocolFolder);
-    if (!saved.error.isEmpty()) {
-        ui::dialogs().message(saved.error, ui::Icon::Error);
+    // A run the archive recorded is saved as the archive keeps it, with its seal.
+    const Protocol& p = m_run.protocol();
+    if (p.number.isEmpty()) {
+        saveProtocolForOperator(p, QString(), m_protocolFolder);
         return;
     }
-    QStringList names;
-    for (const QString& f : saved.files)
-        names.append(QDir::toNativeSeparators(f));
-    ui::dialogs().message(QStringLiteral("Протокол сохранён:\r") + names.join(QLatin1Char('\r')));
+    if (const std::optional<archive::ArchivedRun> record = m_archive.record(p.number))
+        saveProtocolForOperator(record->protocol, record->seal, m_protocolFolder);
 }
 
 }  // namespace verification

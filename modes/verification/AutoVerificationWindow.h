@@ -2,11 +2,12 @@
 // The windows of the automatic verification: "Автоматическая поверка" takes the meter's
 // identity, starts and stops the run and shows its progress; when the run ends, the window
 // shows its conclusion ("Годен" in green, "Не годен" in red, or why it is not complete),
-// "Протокол" shows the protocol, and "Создать протокол..." saves it as PDF and CSV in the
-// protocols' folder. The parameters come from ZTA.ini at each start; the permissible error of
+// "Протокол" shows the protocol as the archive keeps it, and "Создать протокол..." saves that
+// record, with its number and seal, as PDF and CSV in the protocols' folder. The parameters come from ZTA.ini at each start; the permissible error of
 // the chosen meter type is shown in the window, and a value the operator changed is stored for
 // that type.
 #include "modes/verification/AutoVerification.h"
+#include "modes/verification/archive/ProgramArchive.h"
 #include "ui/forms/AutoVerificationForm.h"
 #include "ui/forms/ProtocolForm.h"
 #include <optional>
@@ -16,8 +17,10 @@ namespace verification {
 
 class AutoVerificationWindow {
 public:
-    // iniPath: the settings file; protocolFolder: where "Создать протокол..." saves.
-    AutoVerificationWindow(shell::Context& ctx, AutoVerification& run, QString iniPath, QString protocolFolder);
+    // archive: where the runs' records are read back; iniPath: the settings file;
+    // protocolFolder: where "Создать протокол..." saves.
+    AutoVerificationWindow(shell::Context& ctx, AutoVerification& run, archive::ProgramArchive& archive, QString iniPath,
+                           QString protocolFolder);
 
     ui::forms::AutoVerificationForm form;
     ui::forms::ProtocolForm protocolForm;
@@ -54,6 +57,7 @@ private:
 
     shell::Context& m_ctx;
     AutoVerification& m_run;
+    archive::ProgramArchive& m_archive;
     QString m_iniPath;
     QString m_protocolFolder;
     int m_shownType = -1;  // the meter type whose permissible error the window shows

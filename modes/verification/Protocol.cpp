@@ -93,6 +93,12 @@ QString conclusionText(Conclusion c)
     return QString();
 }
 
+QString protocolTitle(const Protocol& protocol)
+{
+    const QString title = QStringLiteral("Протокол автоматической поверки");
+    return protocol.number.isEmpty() ? title : title + QStringLiteral(" № ") + protocol.number;
+}
+
 namespace {
 const QString kNotDone = QStringLiteral("не проводилась (");
 }  // namespace

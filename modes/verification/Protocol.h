@@ -72,6 +72,9 @@ struct MeterIdentity {
 enum class Conclusion { None, Fit, Unfit };
 
 struct Protocol {
+    // Given by the archive when the run starts, unique there and never given again; empty for
+    // a run no archive has recorded.
+    QString number;
     QDateTime started;
     QString bench;      // the modules' names and serial numbers
     QString meterType;
@@ -101,6 +104,8 @@ struct Protocol {
 };
 
 QString conclusionText(Conclusion c);
+// "Протокол автоматической поверки", with "№ <number>" once the archive has given one.
+QString protocolTitle(const Protocol& protocol);
 
 // The words every form of the protocol uses for the checks.
 namespace caption {
@@ -109,6 +114,8 @@ inline const QString PulseVolume = QStringLiteral("Объем по импуль�
 inline const QString Current = QStringLiteral("Токовый выход, мА");
 // A point without readings, the run ended before or while it settled.
 inline const QString NotMeasured = QStringLiteral("не измерялась");
+// The archive's SHA-256 of the sealed record, which shows whether it was changed since.
+inline const QString Seal = QStringLiteral("Хеш записи в архиве (SHA-256)");
 }  // namespace caption
 
 // "не проводилась (<reason>)"

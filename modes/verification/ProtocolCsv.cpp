@@ -94,6 +94,7 @@ Field parameterField(const QString& caption, int VerificationParameters::*member
 const QList<Field>& headerFields()
 {
     static const QList<Field> fields{
+        textField(QStringLiteral("Номер протокола"), &Protocol::number),
         {QStringLiteral("Дата и время"), [](const Protocol& p) { return p.started.toString(Qt::ISODate); },
          [](Protocol& p, const QString& t) {
              p.started = QDateTime::fromString(t, Qt::ISODate);
@@ -294,7 +295,7 @@ std::optional<Protocol> fail(QString* error, const QString& why)
 }
 }  // namespace
 
-QByteArray protocolCsv(const Protocol& protocol)
+QByteArray protocolCsv(const Protocol& protocol, const QString& seal)
 {
     QString text = row({kTitle});
     for (const Field& f : headerFields())
@@ -311,6 +312,8 @@ QByteArray protocolCsv(const Protocol& protocol)
             text += row(checkRow(check.caption, *check.comparison));
     }
     text += row({kConclusion, conclusionText(protocol.conclusion())});
+    if (!seal.isEmpty())
+        text += row({caption::Seal, seal});
     return kBom + text.toUtf8();
 }
 

@@ -25,7 +25,7 @@ QString protocolFileBase(const Protocol& protocol)
     return serial + QLatin1Char('_') + protocol.started.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
 }
 
-SavedProtocol saveProtocol(const Protocol& protocol, const QString& folder)
+SavedProtocol saveProtocol(const Protocol& protocol, const QString& seal, const QString& folder)
 {
     SavedProtocol saved;
     if (!QDir().mkpath(folder)) {
@@ -35,13 +35,13 @@ SavedProtocol saveProtocol(const Protocol& protocol, const QString& folder)
     const QString base = QDir(folder).filePath(protocolFileBase(protocol));
     const QString pdf = base + QStringLiteral(".pdf");
     const QString csv = base + QStringLiteral(".csv");
-    if (!writeProtocolPdf(protocol, pdf)) {
+    if (!writeProtocolPdf(protocol, seal, pdf)) {
         saved.error = QStringLiteral("Не удалось записать протокол в файл %1").arg(QDir::toNativeSeparators(pdf));
         return saved;
     }
     saved.files.append(pdf);
     QSaveFile file(csv);
-    if (!file.open(QIODevice::WriteOnly) || file.write(protocolCsv(protocol)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(protocolCsv(protocol, seal)) < 0 || !file.commit()) {
         saved.error = QStringLiteral("Не удалось записать протокол в файл %1").arg(QDir::toNativeSeparators(csv));
         return saved;
     }

@@ -18,7 +18,8 @@ struct SavedProtocol {
     QString error;      // empty when both were written
 };
 
-// Writes both files into `folder`, creating it when needed.
-SavedProtocol saveProtocol(const Protocol& protocol, const QString& folder);
+// Writes both files into `folder`, creating it when needed; `seal` is the archive's seal of the
+// protocol's record, printed in both.
+SavedProtocol saveProtocol(const Protocol& protocol, const QString& seal, const QString& folder);
 
 }  // namespace verification

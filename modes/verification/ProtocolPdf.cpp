@@ -104,10 +104,10 @@ QString conclusionParagraph(const Protocol& protocol)
 }
 }  // namespace
 
-QString protocolHtml(const Protocol& protocol)
+QString protocolHtml(const Protocol& protocol, const QString& seal)
 {
     const VerificationParameters& par = protocol.parameters;
-    QString html = QStringLiteral("<html><body><h2>Протокол автоматической поверки</h2><table cellpadding=\"2\">");
+    QString html = QStringLiteral("<html><body><h2>%1</h2><table cellpadding=\"2\">").arg(escaped(protocolTitle(protocol)));
     html += headerRow(QStringLiteral("Дата и время"), protocol.started.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     html += headerRow(QStringLiteral("Стенд"), protocol.bench);
     html += headerRow(QStringLiteral("Тип прибора"), protocol.meterType);
@@ -123,10 +123,12 @@ QString protocolHtml(const Protocol& protocol)
     html += headerRow(QStringLiteral("Объем проверки, м3"), QString::number(par.volume));
     html += QStringLiteral("</table><p></p>");
     html += pointsTable(protocol) + checksTable(protocol) + conclusionParagraph(protocol);
+    if (!seal.isEmpty())
+        html += QStringLiteral("<p>%1: %2</p>").arg(escaped(caption::Seal), escaped(seal));
     return html + QStringLiteral("</body></html>");
 }
 
-bool writeProtocolPdf(const Protocol& protocol, const QString& path)
+bool writeProtocolPdf(const Protocol& protocol, const QString& seal, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -134,13 +136,13 @@ bool writeProtocolPdf(const Protocol& protocol, const QString& path)
     {
         QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setTitle(QStringLiteral("Протокол поверки ") + protocol.meter.serialNumber);
+        writer.setTitle(protocolTitle(protocol));
         QTextDocument document;
         // Small enough that the nine columns of the points keep their words whole on A4.
         QFont font = document.defaultFont();
         font.setPointSizeF(8);
         document.setDefaultFont(font);
-        document.setHtml(protocolHtml(protocol));
+        document.setHtml(protocolHtml(protocol, seal));
         document.print(&writer);
     }
     return file.error() == QFileDevice::NoError;

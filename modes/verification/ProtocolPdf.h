@@ -5,8 +5,9 @@
 
 namespace verification {
 
-QString protocolHtml(const Protocol& protocol);
+// `seal`: the archive's seal of the protocol's record, printed under it; empty for none.
+QString protocolHtml(const Protocol& protocol, const QString& seal);
 // False when the file could not be written.
-bool writeProtocolPdf(const Protocol& protocol, const QString& path);
+bool writeProtocolPdf(const Protocol& protocol, const QString& seal, const QString& path);
 
 }  // namespace verification

@@ -23,9 +23,9 @@ QString checkLine(const QString& caption, const Comparison& c)
 }
 }  // namespace
 
-QStringList protocolLines(const Protocol& p)
+QStringList protocolLines(const Protocol& p, const QString& seal)
 {
-    QStringList lines{QStringLiteral("Протокол автоматической поверки"),
+    QStringList lines{protocolTitle(p),
                       QStringLiteral("Дата и время: ") + p.started.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
                       QStringLiteral("Стенд: ") + p.bench,
                       QStringLiteral("Тип прибора: ") + p.meterType,
@@ -55,6 +55,8 @@ QStringList protocolLines(const Protocol& p)
         lines.append(QStringLiteral("Поверка не завершена: %1. Заключение не выносится.").arg(p.incompleteReason));
     else
         lines.append(QStringLiteral("Заключение: ") + conclusionText(p.conclusion()));
+    if (!seal.isEmpty())
+        lines.append(caption::Seal + QStringLiteral(": ") + seal);
     return lines;
 }
 

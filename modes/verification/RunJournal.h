@@ -15,6 +15,8 @@ public:
 
     // The header, the parameters, the checks decided and the points planned.
     virtual bool begin(const Protocol& header) = 0;
+    // The protocol number begin() gave the run.
+    virtual const QString& number() const = 0;
     // The next reading of point `pointIndex` (0-based).
     virtual bool reading(int pointIndex, double value) = 0;
     virtual bool pointDone(int pointIndex, const PointResult& point) = 0;

@@ -43,6 +43,7 @@ private Q_SLOTS:
         RunRecorder recorder(db, QStringLiteral("Стенд 1"), QString());
         QVERIFY2(sample::record(recorder, protocol), qPrintable(recorder.error()));
         QCOMPARE(recorder.number(), QStringLiteral("2026-1"));
+        protocol.number = recorder.number();
 
         ArchiveDatabase again;
         QVERIFY2(again.open(fixture::at(db.file())), qPrintable(again.error()));
@@ -50,7 +51,6 @@ private Q_SLOTS:
         const std::optional<ArchivedRun> run = reader.load(recorder.number());
         QVERIFY2(run, qPrintable(reader.error()));
         QVERIFY(run->protocol == protocol);
-        QCOMPARE(run->number, recorder.number());
         QCOMPARE(run->bench, QStringLiteral("Стенд 1"));
         QCOMPARE(run->state, state);
         QCOMPARE(run->conclusion, protocol.conclusion());
@@ -90,8 +90,9 @@ private Q_SLOTS:
         ArchiveDatabase db;
         QVERIFY2(db.open(fixture::at(newFile())), qPrintable(db.error()));
         RunRecorder recorder(db, QStringLiteral("Стенд 1"), QString());
-        const verification::Protocol p = sample::complete();
+        verification::Protocol p = sample::complete();
         QVERIFY(sample::record(recorder, p));
+        p.number = recorder.number();
         QVERIFY(!recorder.reading(0, 1.0));
         QVERIFY2(recorder.error().contains(QStringLiteral("уже окончена")), qPrintable(recorder.error()));
         QVERIFY(!recorder.end(p));

@@ -56,6 +56,7 @@ VerificationParameters quickParameters(double volume, int settleMs = 200)
 struct JournalLog {
     QStringList writes;
     QString failing;  // "begin", "reading", "point", "volume" or "end"
+    QString number;   // what begin() gives the run
     std::optional<Protocol> ended;
 };
 
@@ -71,6 +72,7 @@ public:
         m_log.ended = protocol;
         return write(QStringLiteral("end"));
     }
+    const QString& number() const override { return m_log.number; }
     const QString& error() const override { return m_error; }
 
 private:
@@ -554,6 +556,7 @@ private Q_SLOTS:
     {
         Bench b(benchFor(Setup{}), meter::TypeMultiChannel);
         QVERIFY(b.connected);
+        b.journal.number = QStringLiteral("Т-2026-7");
         QVERIFY(b.start(kPulseVolume));
         QVERIFY(b.waitForEnd());
         const Protocol& p = b.protocol();
@@ -567,6 +570,8 @@ private Q_SLOTS:
         expected << QStringLiteral("volume") << QStringLiteral("end");
         QCOMPARE(b.journal.writes, expected);
         QVERIFY(b.journal.ended == p);
+        // The protocol carries the number its record was given.
+        QCOMPARE(p.number, QStringLiteral("Т-2026-7"));
     }
 
     void failedRecordEndsTheRun_data()
@@ -655,7 +660,8 @@ private Q_SLOTS:
         QVERIFY(writePermissibleErrorPct(ini, b.ctx().PriborType, 1.0));
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("Протоколы"));
-        AutoVerificationWindow window(b.ctx(), b.verification, ini.path(), folder);
+        archive::ProgramArchive archive(ini.path());  // not read: this run has no record
+        AutoVerificationWindow window(b.ctx(), b.verification, archive, ini.path(), folder);
         ui::forms::AutoVerificationForm& f = window.form;
         f.show();
         QCOMPARE(f.EdtPermissibleError.text(), QStringLiteral("1"));

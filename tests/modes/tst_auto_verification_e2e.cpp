@@ -104,7 +104,7 @@ struct Station {
 void verifyFiles(const Protocol& p)
 {
     QTemporaryDir dir;
-    const SavedProtocol saved = saveProtocol(p, dir.filePath(QStringLiteral("Протоколы")));
+    const SavedProtocol saved = saveProtocol(p, QString(), dir.filePath(QStringLiteral("Протоколы")));
     QVERIFY2(saved.error.isEmpty(), qPrintable(saved.error));
     QCOMPARE(saved.files.size(), 2);
     QFile pdf(saved.files[0]);

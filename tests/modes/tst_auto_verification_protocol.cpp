@@ -59,9 +59,13 @@ QString reasonFor(Outcome o, const QString& module)
 
 // A protocol with every field set to something a careless writer would lose: separators and
 // quotes in texts, numbers that need all their digits.
+// The seal an archive gives a record: 64 hexadecimal digits.
+const QString kSeal = QStringLiteral("3f1c0a9be27d4c6b8f0e5d2a7c9b1e4f6a3d8c0b2e5f7a9c1d4b6e8f0a2c4e6b");
+
 Protocol fullProtocol()
 {
     Protocol p;
+    p.number = QStringLiteral("ЗТА-2026-17");
     p.started = QDateTime(QDate(2026, 12, 10), QTime(17, 5, 9));
     p.bench = QStringLiteral("ИМР ЗТА-01 № 1021, УСИ ЗТА-01 № 2033");
     p.meterType = QStringLiteral("ДТК-300Т");
@@ -317,7 +321,7 @@ private Q_SLOTS:
         QFETCH(Protocol, protocol);
         QFETCH(QStringList, lines);
         const QStringList text = protocolLines(protocol);
-        const QString html = protocolHtml(protocol);
+        const QString html = protocolHtml(protocol, QString());
         for (const QString& line : lines) {
             QVERIFY2(text.contains(line), qPrintable(text.join(QLatin1Char('\n'))));
             const QString tail = line.mid(line.indexOf(QStringLiteral(": ")) + 2);
@@ -352,7 +356,7 @@ private Q_SLOTS:
         p.points[2] = PointResult{300, imitated, 0.8, {}, false, std::nullopt};
         const QStringList text = protocolLines(p);
         QVERIFY2(text.contains(line), qPrintable(text.join(QLatin1Char('\n'))));
-        const QString html = protocolHtml(p);
+        const QString html = protocolHtml(p, QString());
         QVERIFY2(html.contains(pdfCells), qPrintable(html));
         const QByteArray csv = protocolCsv(p);
         QVERIFY2(QString::fromUtf8(csv).contains(QStringLiteral("\r\n") + csvRow + QStringLiteral("\r\n")), csv.constData());
@@ -454,7 +458,7 @@ private Q_SLOTS:
         p.points[1].readings = {152.0, 151.1};
         p.points[1].current->permissiblePct = 0.02;
         const QString path = dir.filePath(QStringLiteral("protocol.pdf"));
-        QVERIFY(writeProtocolPdf(p, path));
+        QVERIFY(writeProtocolPdf(p, kSeal, path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.size() > 1000);
@@ -466,7 +470,9 @@ private Q_SLOTS:
         reader.start(pdftotext, {path, QStringLiteral("-")});
         QVERIFY(reader.waitForFinished());
         const QString text = QString::fromUtf8(reader.readAllStandardOutput());
-        for (const QString& expected : {QStringLiteral("Заключение: Не годен"), QStringLiteral("Иванов И. И."),
+        for (const QString& expected : {QStringLiteral("Протокол автоматической поверки № ЗТА-2026-17"),
+                                        QString(QStringLiteral("Хеш записи в архиве (SHA-256): ") + kSeal),
+                                        QStringLiteral("Заключение: Не годен"), QStringLiteral("Иванов И. И."),
                                         QStringLiteral("151.100"), QStringLiteral("м3/ч: 150"),
                                         QStringLiteral("12.0000 12.0040"),
                                         QStringLiteral("Погрешность токового выхода превышает допустимую в точках, м3/ч: 150")})
@@ -475,7 +481,7 @@ private Q_SLOTS:
 
     void pdfReportsAnUnwritableFile()
     {
-        QVERIFY(!writeProtocolPdf(fullProtocol(), QStringLiteral("/nonexistent-folder/protocol.pdf")));
+        QVERIFY(!writeProtocolPdf(fullProtocol(), QString(), QStringLiteral("/nonexistent-folder/protocol.pdf")));
     }
 
     void filesAreNamedBySerialNumberAndStart_data()
@@ -502,7 +508,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("Протоколы/новые"));
         const Protocol p = fullProtocol();
-        const SavedProtocol saved = saveProtocol(p, folder);
+        const SavedProtocol saved = saveProtocol(p, kSeal, folder);
         QVERIFY2(saved.error.isEmpty(), qPrintable(saved.error));
         const QString base = folder + QLatin1Char('/') + protocolFileBase(p);
         QCOMPARE(saved.files, (QStringList{base + QStringLiteral(".pdf"), base + QStringLiteral(".csv")}));
@@ -511,7 +517,9 @@ private Q_SLOTS:
         QVERIFY(pdf.read(5) == "%PDF-");
         QFile csv(saved.files[1]);
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        QVERIFY(parseProtocolCsv(csv.readAll()) == p);
+        const QByteArray text = csv.readAll();
+        QVERIFY(parseProtocolCsv(text) == p);
+        QVERIFY(text.endsWith((QStringLiteral("Хеш записи в архиве (SHA-256);") + kSeal + QStringLiteral("\r\n")).toUtf8()));
     }
 
     void unwritableFolderIsReported()
@@ -519,7 +527,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QFile blocker(dir.filePath(QStringLiteral("file")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
-        const SavedProtocol saved = saveProtocol(fullProtocol(), blocker.fileName() + QStringLiteral("/protocols"));
+        const SavedProtocol saved = saveProtocol(fullProtocol(), QString(), blocker.fileName() + QStringLiteral("/protocols"));
         QVERIFY(saved.files.isEmpty());
         QVERIFY2(saved.error.contains(blocker.fileName() + QStringLiteral("/protocols")), qPrintable(saved.error));
     }

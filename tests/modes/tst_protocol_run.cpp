@@ -76,6 +76,15 @@ private Q_SLOTS:
         QCOMPARE(files.size(), 2);
         for (const QString& f : files)
             QVERIFY2(QFileInfo(folder.filePath(f)).size() > 0, qPrintable(f));
+        // Saved as the archive keeps the run: its number, and its record's seal.
+        QVERIFY(!p.number.isEmpty());
+        const std::optional<verification::archive::ArchivedRun> record = m.archive.record(p.number);
+        QVERIFY(record);
+        QFile csv(folder.filePath(files.filter(".csv").value(0)));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(csv.readAll());
+        QVERIFY2(text.contains("Номер протокола;" + p.number + "\r\n"), qPrintable(text));
+        QVERIFY2(text.endsWith(verification::caption::Seal + ";" + record->seal + "\r\n"), qPrintable(text));
     }
 
     // The run reads the meter's current output on the ИПТ channel chosen for the statistics

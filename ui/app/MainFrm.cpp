@@ -76,7 +76,7 @@ TMainFrm::TMainFrm(const ServerFactory& makeServer, comm::PortSource ports, comm
                              [this] { return std::max(0, iptReadout.chosenChannel()); }, [this] { return archive.journal(); }}),
       ParATFrm(settings::ztaIniPath()),
       Form18(settings::ztaIniPath()),
-      autoVerificationWindow(ctx, autoVerification, settings::ztaIniPath(), verification::defaultProtocolFolder())
+      autoVerificationWindow(ctx, autoVerification, archive, settings::ztaIniPath(), verification::defaultProtocolFolder())
 {
     QObject::connect(MBCM.get(), &comm::MBComMaster::OnExchange, &form,
                      [this](int qid, int addr, int fun, const QVariant& v, int r) {

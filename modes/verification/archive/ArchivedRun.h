@@ -1,6 +1,6 @@
 #pragma once
-// One run as the archive keeps it: the protocol with what the archive adds to it — the number,
-// the bench that made it, its state, when its record was closed, and its seal.
+// One run as the archive keeps it: the protocol (its number included) with what the archive
+// adds to it — the bench that made it, its state, when its record was closed, and its seal.
 #include "modes/verification/Protocol.h"
 
 #include <QDateTime>
@@ -15,7 +15,6 @@ enum class RunState { Running, Complete, Incomplete, Interrupted };
 QString stateText(RunState state);
 
 struct ArchivedRun {
-    QString number;
     QString bench;  // the bench's name in the archive
     RunState state = RunState::Running;
     QDateTime ended;  // none while running, and for a run whose program died

@@ -1,5 +1,6 @@
 #include "modes/verification/archive/ProgramArchive.h"
 
+#include "modes/verification/archive/ArchiveReader.h"
 #include "modes/verification/archive/RunRecorder.h"
 #include "shell/settings/IniFile.h"
 #include "ui/model/Dialogs.h"
@@ -8,9 +9,26 @@ namespace verification::archive {
 
 std::unique_ptr<RunJournal> ProgramArchive::journal()
 {
-    if (!open())
+    if (!open()) {
+        ui::dialogs().message(QStringLiteral("Поверка не начата: архив протоколов не открыт.\r") + m_error);
         return nullptr;
+    }
     return std::make_unique<RunRecorder>(m_database, m_settings.bench, m_settings.prefix);
+}
+
+std::optional<ArchivedRun> ProgramArchive::record(const QString& number)
+{
+    if (!open()) {
+        ui::dialogs().message(QStringLiteral("Архив протоколов не открыт.\r") + m_error, ui::Icon::Error);
+        return std::nullopt;
+    }
+    ArchiveReader reader(m_database);
+    std::optional<ArchivedRun> run = reader.load(number);
+    if (!run)
+        ui::dialogs().message(reader.error().isEmpty() ? QStringLiteral("Протокола № %1 нет в архиве протоколов").arg(number)
+                                                       : reader.error(),
+                              ui::Icon::Error);
+    return run;
 }
 
 bool ProgramArchive::open()
@@ -18,10 +36,11 @@ bool ProgramArchive::open()
     if (m_database.isOpen())
         return true;
     m_settings = ArchiveSettings::read(settings::IniFile(m_iniPath));
-    const QString refusal = m_settings.unsupported();
-    if (!refusal.isEmpty() || !m_database.open(m_settings)) {
-        ui::dialogs().message(QStringLiteral("Поверка не начата: архив протоколов не открыт.\r")
-                              + (refusal.isEmpty() ? m_database.error() : refusal));
+    m_error = m_settings.unsupported();
+    if (!m_error.isEmpty())
+        return false;
+    if (!m_database.open(m_settings)) {
+        m_error = m_database.error();
         return false;
     }
     const Recovery recovery = recoverInterrupted(m_database, m_settings.bench);

@@ -57,7 +57,7 @@ QByteArray canonicalRecord(const ArchivedRun& run)
     const VerificationParameters& par = p.parameters;
     Lines lines;
     lines.add(QStringLiteral("record"), {QStringLiteral("1")});
-    lines.add(QStringLiteral("number"), {escaped(run.number)});
+    lines.add(QStringLiteral("number"), {escaped(p.number)});
     lines.add(QStringLiteral("bench"), {escaped(run.bench)});
     lines.add(QStringLiteral("state"), {rows::stateKey(run.state)});
     lines.add(QStringLiteral("ended"), {timeText(run.ended)});

@@ -83,6 +83,11 @@ bool RunRecorder::checksSkipped(const Protocol& protocol)
 
 bool RunRecorder::end(const Protocol& protocol)
 {
+    if (!protocol.number.isEmpty() && protocol.number != m_number)
+        return fail(QStringLiteral("окончание поверки"), QStringLiteral("протокол № %1 не этой поверки").arg(protocol.number));
+    // The number is the archive's: a protocol that does not carry it yet is given it.
+    Protocol numbered = protocol;
+    numbered.number = m_number;
     const bool written = write(QStringLiteral("окончание поверки"), [&](Transaction& t, qint64 run) {
         rows::writeHeader(t, run, protocol);
         rows::writeResults(t, run, protocol);
@@ -91,7 +96,7 @@ bool RunRecorder::end(const Protocol& protocol)
         const std::optional<ArchivedRun> stored = rows::load(t, run);
         // Everything but the readings was just written: a difference is a reading the run took
         // without writing it here, and the record would not be the protocol the operator sees.
-        if (stored && stored->protocol != protocol)
+        if (stored && stored->protocol != numbered)
             t.fail(QStringLiteral("показания в архиве не совпадают с показаниями поверки"));
         sealRun(t, run);
     });

@@ -32,7 +32,7 @@ public:
     // gives the number's year.
     bool begin(const Protocol& header) override;
     // The run's number, once begun.
-    const QString& number() const { return m_number; }
+    const QString& number() const override { return m_number; }
 
     // The next reading of point `pointIndex`.
     bool reading(int pointIndex, double value) override;

@@ -237,11 +237,11 @@ std::optional<ArchivedRun> load(Transaction& t, qint64 run)
     if (!q || !q->next())
         return std::nullopt;
     ArchivedRun r;
-    r.number = q->value(0).toString();
+    r.protocol.number = q->value(0).toString();
     r.bench = q->value(1).toString();
     const std::optional<RunState> state = stateOf(q->value(2).toString());
     if (!state) {
-        t.fail(QStringLiteral("запись %1 повреждена: неизвестное состояние %2").arg(r.number, q->value(2).toString()));
+        t.fail(QStringLiteral("запись %1 повреждена: неизвестное состояние %2").arg(r.protocol.number, q->value(2).toString()));
         return std::nullopt;
     }
     r.state = *state;
@@ -264,7 +264,7 @@ std::optional<ArchivedRun> load(Transaction& t, qint64 run)
     r.seal = q->value(21).toString();
     p.complete = r.state == RunState::Complete;
     if (!loadPoints(t, run, r) || !loadChecks(t, run, r)) {
-        t.fail(QStringLiteral("запись %1 повреждена: ее точки или проверки не сходятся").arg(r.number));
+        t.fail(QStringLiteral("запись %1 повреждена: ее точки или проверки не сходятся").arg(r.protocol.number));
         return std::nullopt;
     }
     return r;
