@@ -35,17 +35,22 @@ QDateTime local(int y, int m, int d, int h, int min, int s = 0)
     return QDateTime(QDate(y, m, d), QTime(h, min, s));
 }
 
-// Recorded in this order, so numbered 2026-1 ... 2026-7 and 2025-1 (the year of its start).
-const QList<Run> kRuns{
-    {QStringLiteral("SN-0042"), QStringLiteral("Альфа МР"), local(2026, 3, 14, 9, 26, 53), Outcome::Fit},        // 2026-1
-    {QStringLiteral("sn-1042"), QStringLiteral("Бета"), local(2026, 3, 14, 23, 59, 30), Outcome::Unfit},         // 2026-2
-    {QStringLiteral("AB%12"), QStringLiteral("Альфа МР"), local(2026, 3, 15, 0, 0), Outcome::Incomplete},        // 2026-3
-    {QStringLiteral("AB_12"), QStringLiteral("Бета"), local(2026, 3, 13, 0, 0), Outcome::Fit},                   // 2026-4
-    {QStringLiteral("ABx12"), QStringLiteral("Alpha"), local(2026, 3, 16, 12, 0), Outcome::Running},             // 2026-5
-    {QStringLiteral("ЗТА-7"), QStringLiteral("Бета"), local(2026, 3, 13, 15, 0), Outcome::Interrupted},          // 2026-6
-    {QStringLiteral("XY-9"), QStringLiteral("Alpha"), local(2026, 3, 14, 9, 26, 53), Outcome::Fit},              // 2026-7, started with 2026-1
-    {QStringLiteral("SN-0042"), QStringLiteral("Альфа МР"), local(2025, 12, 31, 23, 59), Outcome::Fit},          // 2025-1
-};
+// Recorded in this order, so numbered 2026-1 ... 2026-7 and 2025-1 (the year of its start);
+// built on first use, after the test has set its time zone.
+const QList<Run>& runs()
+{
+    static const QList<Run> recorded{
+        {QStringLiteral("SN-0042"), QStringLiteral("Альфа МР"), local(2026, 3, 14, 9, 26, 53), Outcome::Fit},        // 2026-1
+        {QStringLiteral("sn-1042"), QStringLiteral("Бета"), local(2026, 3, 14, 23, 59, 30), Outcome::Unfit},         // 2026-2
+        {QStringLiteral("AB%12"), QStringLiteral("Альфа МР"), local(2026, 3, 15, 0, 0), Outcome::Incomplete},        // 2026-3
+        {QStringLiteral("AB_12"), QStringLiteral("Бета"), local(2026, 3, 13, 0, 0), Outcome::Fit},                   // 2026-4
+        {QStringLiteral("ABx12"), QStringLiteral("Alpha"), local(2026, 3, 16, 12, 0), Outcome::Running},             // 2026-5
+        {QStringLiteral("ЗТА-7"), QStringLiteral("Бета"), local(2026, 3, 13, 15, 0), Outcome::Interrupted},          // 2026-6
+        {QStringLiteral("XY-9"), QStringLiteral("Alpha"), local(2026, 3, 14, 9, 26, 53), Outcome::Fit},              // 2026-7, started with 2026-1
+        {QStringLiteral("SN-0042"), QStringLiteral("Альфа МР"), local(2025, 12, 31, 23, 59), Outcome::Fit},          // 2025-1
+    };
+    return recorded;
+}
 const QStringList kNewestFirst{"2026-5", "2026-3", "2026-2", "2026-7", "2026-1", "2026-6", "2026-4", "2025-1"};
 // Quoted in a CSV cell, its line break a space there.
 const QString kOwner = QStringLiteral("ООО \"Вода; свет\"\nцех 2");
@@ -80,7 +85,7 @@ bool record(const ArchiveDatabase& db, const Run& run)
 
 const Run& runNumbered(const QString& number)
 {
-    return number == QLatin1String("2025-1") ? kRuns.last() : kRuns[number.section(QLatin1Char('-'), 1).toInt() - 1];
+    return number == QLatin1String("2025-1") ? runs().last() : runs()[number.section(QLatin1Char('-'), 1).toInt() - 1];
 }
 
 QStringList numbersOf(const QList<ProtocolRow>& rows)
@@ -153,9 +158,9 @@ private Q_SLOTS:
         // Three hours east of UTC: a local day is not a UTC day, so a filter by UTC days fails.
         qputenv("TZ", "MSK-3");
         tzset();
-        QCOMPARE(QDateTime(QDate(2026, 3, 15), QTime(0, 0)).toUTC(), QDateTime(QDate(2026, 3, 14), QTime(21, 0), Qt::UTC));
+        QCOMPARE(runs()[2].started.toUTC(), QDateTime(QDate(2026, 3, 14), QTime(21, 0), Qt::UTC));
         QVERIFY2(m_db.open(fixture::at(m_dir.filePath(QStringLiteral("archive.sqlite")))), qPrintable(m_db.error()));
-        for (const Run& run : kRuns)
+        for (const Run& run : runs())
             QVERIFY(record(m_db, run));
     }
 
@@ -165,6 +170,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("found");
         QTest::newRow("none") << SearchFilter() << kNewestFirst;
         QTest::newRow("serial, either case") << serial("SN-") << QStringList{"2026-2", "2026-1", "2025-1"};
+        QTest::newRow("serial, Cyrillic, either case") << serial("зТа-") << QStringList{"2026-6"};
         QTest::newRow("serial, its middle") << serial("n-10") << QStringList{"2026-2"};
         QTest::newRow("serial, whole") << serial("ab_12") << QStringList{"2026-4"};
         QTest::newRow("serial, % literal") << serial("%") << QStringList{"2026-3"};
@@ -333,7 +339,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ArchiveDatabase db;
         QVERIFY2(db.open(fixture::at(dir.filePath(QStringLiteral("archive.sqlite")))), qPrintable(db.error()));
-        QVERIFY(record(db, kRuns[0]));
+        QVERIFY(record(db, runs()[0]));
         const QString path = dir.filePath(QStringLiteral("list.csv"));
         QVERIFY(exportProtocolList(db, SearchFilter(), path).isEmpty());
         QFile file(path);

@@ -1,8 +1,10 @@
 #include "modes/verification/archive/ProtocolSearch.h"
 
 #include "modes/verification/archive/ArchiveDatabase.h"
+#include "modes/verification/archive/ArchiveLog.h"
 #include "modes/verification/archive/RunRows.h"
 #include "modes/verification/archive/Transaction.h"
+#include "modes/verification/archive/UnicodeLower.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -35,8 +37,10 @@ Conditions conditionsOf(const SearchFilter& f)
 {
     QStringList terms;
     QVariantList values;
+    // A part of a serial number has no index to seek; the serial numbers' own index is read
+    // whole, and alone: as a condition beside the others, every run's row would be read.
     if (!f.serialPart.isEmpty()) {
-        terms << QStringLiteral("LOWER(serial_number) LIKE ? ESCAPE '\\'");
+        terms << QStringLiteral("id IN (SELECT id FROM runs WHERE LOWER(serial_number) LIKE ? ESCAPE '\\')");
         values << containsPattern(f.serialPart);
     }
     // Times are stored in UTC: the operator's local days become the UTC moments they begin.
@@ -88,9 +92,16 @@ void ProtocolSearch::fail(const QString& what, const QString& why)
     m_error = QStringLiteral("Архив протоколов %1: %2 (%3)").arg(QDir::toNativeSeparators(m_archive.file()), what, why);
 }
 
-std::optional<int> ProtocolSearch::count(const SearchFilter& filter)
+void ProtocolSearch::prepare(const SearchFilter& filter)
 {
     m_error.clear();
+    if (!filter.serialPart.isEmpty() && !useUnicodeLower(m_archive.connection()))
+        qCWarning(archiveLog) << "SQLite refused the Unicode LOWER(): serial numbers fold Latin letters only";
+}
+
+std::optional<int> ProtocolSearch::count(const SearchFilter& filter)
+{
+    prepare(filter);
     const Conditions where = conditionsOf(filter);
     Transaction t(m_archive.connection(), Transaction::Kind::Read);
     const std::optional<QVariant> n = t.value(QStringLiteral("SELECT count(*) FROM runs") + where.sql, where.values);
@@ -118,7 +129,7 @@ bool ProtocolSearch::forEach(const SearchFilter& filter, const std::function<voi
 bool ProtocolSearch::select(const SearchFilter& filter, const QString& limit, const QVariantList& limitValues,
                             const std::function<void(const ProtocolRow&)>& visit)
 {
-    m_error.clear();
+    prepare(filter);
     const Conditions where = conditionsOf(filter);
     Transaction t(m_archive.connection(), Transaction::Kind::Read);
     std::optional<QSqlQuery> q = t.exec(QStringLiteral("SELECT number, started, meter_type, serial_number, owner, operator_name, "
@@ -155,7 +166,11 @@ std::optional<QStringList> ProtocolSearch::meterTypes()
 {
     m_error.clear();
     Transaction t(m_archive.connection(), Transaction::Kind::Read);
-    std::optional<QSqlQuery> q = t.exec(QStringLiteral("SELECT DISTINCT meter_type FROM runs WHERE meter_type <> ''"));
+    // From one type to the next on the index, instead of reading every run's type.
+    std::optional<QSqlQuery> q = t.exec(
+        QStringLiteral("WITH RECURSIVE types (name) AS (SELECT MIN(meter_type) FROM runs WHERE meter_type > '' UNION ALL "
+                       "SELECT (SELECT MIN(meter_type) FROM runs WHERE meter_type > name) FROM types WHERE name IS NOT NULL) "
+                       "SELECT name FROM types WHERE name IS NOT NULL"));
     QStringList types;
     while (q && q->next())
         types.append(q->value(0).toString());

@@ -55,6 +55,8 @@ public:
     const QString& error() const { return m_error; }
 
 private:
+    // Clears the last error; gives the connection the case folding a serial part needs.
+    void prepare(const SearchFilter& filter);
     bool select(const SearchFilter& filter, const QString& limit, const QVariantList& limitValues,
                 const std::function<void(const ProtocolRow&)>& visit);
     void fail(const QString& what, const QString& why);
