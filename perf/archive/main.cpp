@@ -133,7 +133,8 @@ QList<QVariantList> samples(const ArchiveDatabase& db, int protocols, int rounds
     return values;
 }
 
-// The part of a serial number an operator types: its last five digits or letters.
+// The part of a serial number an operator types: its last five characters (in this archive,
+// digits and a slash).
 QString serialPart(const QString& serial)
 {
     return serial.right(5);
@@ -220,6 +221,15 @@ int main(int argc, char** argv)
     out() << "  search by 3 characters, 2 years on, fit: " << median(combined) << " ms (" << found / rounds
           << " found on average)" << Qt::endl;
 
+    found = 0;
+    const std::vector<double> withLetters = eachRound(rounds, [&](int r) {
+        SearchFilter f;
+        f.serialPart = sample[r][0].toString().toLower();
+        return countAndFirstPage(f);
+    });
+    // Two serial numbers in three have letters (Latin or Cyrillic): those are folded.
+    out() << "  search by a whole serial number in lower case: " << median(withLetters) << " ms ("
+          << found / rounds << " found on average)" << Qt::endl;
     found = 0;
     const std::vector<double> oneCharacter = eachRound(rounds, [&](int r) {
         SearchFilter f;

@@ -171,6 +171,8 @@ private Q_SLOTS:
         QTest::newRow("none") << SearchFilter() << kNewestFirst;
         QTest::newRow("serial, either case") << serial("SN-") << QStringList{"2026-2", "2026-1", "2025-1"};
         QTest::newRow("serial, Cyrillic, either case") << serial("зТа-") << QStringList{"2026-6"};
+        QTest::newRow("serial, digits only") << serial("0042") << QStringList{"2026-1", "2025-1"};
+        QTest::newRow("serial, _ literal, no letters") << serial("_1") << QStringList{"2026-4"};
         QTest::newRow("serial, its middle") << serial("n-10") << QStringList{"2026-2"};
         QTest::newRow("serial, whole") << serial("ab_12") << QStringList{"2026-4"};
         QTest::newRow("serial, % literal") << serial("%") << QStringList{"2026-3"};

@@ -38,9 +38,13 @@ Conditions conditionsOf(const SearchFilter& f)
     QStringList terms;
     QVariantList values;
     // A part of a serial number has no index to seek; the serial numbers' own index is read
-    // whole, and alone: as a condition beside the others, every run's row would be read.
+    // whole, and alone: as a condition beside the others, every run's row would be read. A part
+    // without letters (most are digits) matches the same either case, so the serial numbers
+    // are not folded for it.
     if (!f.serialPart.isEmpty()) {
-        terms << QStringLiteral("id IN (SELECT id FROM runs WHERE LOWER(serial_number) LIKE ? ESCAPE '\\')");
+        const bool caseless = f.serialPart.toLower() == f.serialPart && f.serialPart.toUpper() == f.serialPart;
+        terms << (caseless ? QStringLiteral("id IN (SELECT id FROM runs WHERE serial_number LIKE ? ESCAPE '\\')")
+                           : QStringLiteral("id IN (SELECT id FROM runs WHERE LOWER(serial_number) LIKE ? ESCAPE '\\')"));
         values << containsPattern(f.serialPart);
     }
     // Times are stored in UTC: the operator's local days become the UTC moments they begin.

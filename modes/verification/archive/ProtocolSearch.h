@@ -1,8 +1,10 @@
 #pragma once
 // Finds protocols in the archive for the archive window: how many a filter finds, one page of
 // them newest first, and the meter types there are to choose from. Every query is bound to its
-// values (the operator's text never becomes SQL) and runs on an index, so a page comes as fast
-// from 100 000 protocols as from a hundred.
+// values (the operator's text never becomes SQL). The dates, the type and the conclusion seek
+// their indexes, so their pages come as fast from 100 000 protocols as from a hundred; a part
+// of a serial number may begin anywhere in it, so that search reads the serial numbers' whole
+// index and its time grows with the archive (see perf/archive).
 //
 // The queries run on the archive's own connection, so on the thread that opened it; a window
 // that searches off its own thread opens an ArchiveDatabase of its own there (WAL lets readers
