@@ -99,7 +99,11 @@ void ProtocolSearch::fail(const QString& what, const QString& why)
 void ProtocolSearch::prepare(const SearchFilter& filter)
 {
     m_error.clear();
-    if (!filter.serialPart.isEmpty() && !useUnicodeLower(m_archive.connection()))
+    if (filter.serialPart.isEmpty() || m_unicodeLower)
+        return;
+    // Once is enough: the function stays with the connection.
+    m_unicodeLower = useUnicodeLower(m_archive.connection());
+    if (!m_unicodeLower)
         qCWarning(archiveLog) << "SQLite refused the Unicode LOWER(): serial numbers fold Latin letters only";
 }
 

@@ -65,6 +65,7 @@ private:
 
     const ArchiveDatabase& m_archive;
     QString m_error;
+    bool m_unicodeLower = false;  // the connection folds every letter for LOWER()
 };
 
 }  // namespace verification::archive
