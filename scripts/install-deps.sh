@@ -7,9 +7,11 @@ set -euo pipefail
 # Russian texts come with qt6-translations-l10n; the accessibility test turns Qt's
 # accessibility on through Qt's private headers (qt6-base-private-dev); the protocol archive is an
 # SQLite file opened through Qt SQL's driver plugin (libqt6sql6-sqlite).
+# The archive's search gives that SQLite a Unicode LOWER() (libsqlite3-dev).
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-private-dev qt6-serialbus-dev qt6-serialport-dev qt6-charts-dev
           libqt6opengl6-dev qt6-translations-l10n libqt6sql6-sqlite
+          libsqlite3-dev
           libmodbus-dev mbpoll fonts-dejavu-core dpkg-dev file xvfb xauth)
 
 missing=()
