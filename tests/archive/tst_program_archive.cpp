@@ -22,9 +22,16 @@ class TstProgramArchive : public QObject {
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
+    void interruptedRunsAreToldOnce_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("at the program's start") << true;
+        QTest::newRow("at the first run") << false;
+    }
     void interruptedRunsAreToldOnce()
     {
-        const QString file = m_dir.filePath(QStringLiteral("killed.sqlite"));
+        QFETCH(bool, atStart);
+        const QString file = m_dir.filePath(QStringLiteral("killed-%1.sqlite").arg(atStart));
         setArchive(QStringLiteral("File"), file);
         {
             // A program that died after one reading of its run.
@@ -36,6 +43,8 @@ private Q_SLOTS:
         }
         test::ScriptedDialogs dialogs;
         archive::ProgramArchive program(iniPath());
+        if (atStart)
+            program.openAtStart();
         QVERIFY(program.journal());
         QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Поверки, прерванные остановкой программы: № 2026-1. Измеренное "
                                                               "до остановки сохранено в архиве, их протоколы отмечены «прервана».")});
@@ -76,6 +85,15 @@ private Q_SLOTS:
         QVERIFY(!program.journal());
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY2(dialogs.messages.first().startsWith(QStringLiteral("Поверка не начата: архив протоколов не открыт.\r")),
+                 qPrintable(dialogs.messages.first()));
+        QVERIFY2(dialogs.messages.first().contains(reason), qPrintable(dialogs.messages.first()));
+
+        // At the program's start the operator learns it before choosing to run.
+        dialogs.clear();
+        program.openAtStart();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages.first().startsWith(QStringLiteral("Архив протоколов не открыт: автоматическая поверка не "
+                                                                    "начнется, пока он не откроется.\r")),
                  qPrintable(dialogs.messages.first()));
         QVERIFY2(dialogs.messages.first().contains(reason), qPrintable(dialogs.messages.first()));
     }

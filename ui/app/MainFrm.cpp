@@ -76,7 +76,8 @@ TMainFrm::TMainFrm(const ServerFactory& makeServer, comm::PortSource ports, comm
                              [this] { return std::max(0, iptReadout.chosenChannel()); }, [this] { return archive.journal(); }}),
       ParATFrm(settings::ztaIniPath()),
       Form18(settings::ztaIniPath()),
-      autoVerificationWindow(ctx, autoVerification, archive, settings::ztaIniPath(), verification::defaultProtocolFolder())
+      autoVerificationWindow(ctx, autoVerification, archive, settings::ztaIniPath(), verification::defaultProtocolFolder()),
+      archiveWindow(archive, verification::defaultProtocolFolder())
 {
     QObject::connect(MBCM.get(), &comm::MBComMaster::OnExchange, &form,
                      [this](int qid, int addr, int fun, const QVariant& v, int r) {
@@ -121,6 +122,8 @@ void TMainFrm::wireWindowControls()
     form.protocol.Button13.onClick = [this] { autoVerificationWindow.Button13Click(); };
     form.protocol.BtnAutoVerification.onClick = [this] { autoVerificationWindow.form.show(); };
     form.protocol.BtnPoints.onClick = [this] { Form18.show(); };
+    form.protocol.BtnArchive.onClick = [this] { archiveWindow.form.show(); };
+    form.mnuArchive.onClick = [this] { archiveWindow.form.show(); };
     autoVerificationWindow.alsoShowProgressOn(form.protocol.LblRunProgress, form.protocol.PBRun);
 }
 
@@ -142,6 +145,8 @@ std::vector<ui::Form*> TMainFrm::secondaryForms()
             &ParATFrm.form,
             &autoVerificationWindow.form,
             &autoVerificationWindow.protocolForm,
+            &archiveWindow.form,
+            &archiveWindow.protocolForm,
             &Form18.form};
 }
 

@@ -25,6 +25,7 @@
 #include "modes/VolumeImitation.h"
 #include "modes/VolumeVerification.h"
 #include "modes/verification/AutoVerification.h"
+#include "modes/verification/ArchiveWindow.h"
 #include "modes/verification/AutoVerificationWindow.h"
 #include "modes/verification/ParATFrm.h"
 #include "modes/verification/archive/ProgramArchive.h"
@@ -108,6 +109,7 @@ public:
     verification::TParATFrm ParATFrm;
     verification::PointsFrm Form18;
     verification::AutoVerificationWindow autoVerificationWindow;
+    verification::ArchiveWindow archiveWindow;
 
     // Built once the settings are read: the colour file applies on top of them.
     std::unique_ptr<shell::TColorSetup> colorSetup;

@@ -10,6 +10,7 @@
 #include "ui/qt/WindowManager.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
         windows.manage(main.form);
         main.form.onClose = [&app] { app.quit(); };
         main.form.show();
+        // Runs a killed program left behind are found now, not at the next run.
+        QTimer::singleShot(0, &main.form, [&main] { main.archive.openAtStart(); });
         exitCode = QApplication::exec();
         // The main window's settings are stored as it goes.
     }

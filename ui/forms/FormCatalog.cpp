@@ -1,6 +1,7 @@
 #include "ui/forms/FormCatalog.h"
 
 #include "ui/forms/AboutForm.h"
+#include "ui/forms/ArchiveForm.h"
 #include "ui/forms/AutoVerificationForm.h"
 #include "ui/forms/CalcForm.h"
 #include "ui/forms/CanalForm.h"
@@ -42,6 +43,7 @@ std::vector<std::unique_ptr<ui::Form>> createAllForms()
     forms.push_back(std::make_unique<ProtocolForm>());
     forms.push_back(std::make_unique<PointsForm>());
     forms.push_back(std::make_unique<TrafficForm>());
+    forms.push_back(std::make_unique<ArchiveForm>());
     return forms;
 }
 

@@ -13,6 +13,8 @@ MainForm::MainForm()
       mnuDevices(this, "mnuDevices", nullptr),
       CTRLK1(this, "CTRLK1", &mnuDevices),
       CTRLP1(this, "CTRLP1", &mnuDevices),
+      mnuVerification(this, "mnuVerification", nullptr),
+      mnuArchive(this, "mnuArchive", &mnuVerification),
       mnuService(this, "mnuService", nullptr),
       mnuServicePages(this, "mnuServicePages", &mnuService),
       asd1(this, "asd1", &mnuService),
@@ -50,6 +52,9 @@ MainForm::MainForm()
     mnuDevices.setCaption(QStringLiteral("Приборы"));
     CTRLK1.setCaption(QStringLiteral("Подключиться к ЗТА (CTRL+K)"));
     CTRLP1.setCaption(QStringLiteral("Подключиться к расходомеру (CTRL+P)"));
+    mnuVerification.setCaption(QStringLiteral("Поверка"));
+    mnuArchive.setCaption(QStringLiteral("Архив протоколов"));
+    mnuArchive.setHint(QStringLiteral("Протоколы всех поверок: поиск, открытие, экспорт и проверка целостности"));
     asd1.setCaption(QStringLiteral("Восстановление настроек"));
     asd1.setHint(QStringLiteral("Для наладчика: все модули на линии получают заводские адрес, скорость и задержку RTS"));
     mnuService.setCaption(QStringLiteral("Сервис"));

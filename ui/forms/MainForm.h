@@ -29,6 +29,8 @@ public:
     ui::MenuItem mnuDevices;
     ui::MenuItem CTRLK1;
     ui::MenuItem CTRLP1;
+    ui::MenuItem mnuVerification;
+    ui::MenuItem mnuArchive;  // "Архив протоколов"
     ui::MenuItem mnuService;
     ui::MenuItem mnuServicePages;
     ui::MenuItem asd1;  // "Восстановление настроек", a service item for the technician

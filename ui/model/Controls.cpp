@@ -212,7 +212,41 @@ void Grid::setSize(int cols, int rows)
         while (r.size() > cols)
             r.removeLast();
     }
-    notify(Prop::Cells);
+    m_colors.resize(rows);
+    for (QVector<Color>& r : m_colors)
+        r.resize(cols, colors::Default);
+    cellsChanged();
+}
+
+Color Grid::cellColor(int col, int row) const
+{
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
+        return colors::Default;
+    return m_colors.at(row).at(col);
+}
+
+void Grid::setCellColor(int col, int row, Color color)
+{
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols || m_colors[row][col] == color)
+        return;
+    m_colors[row][col] = color;
+    cellsChanged();
+}
+
+void Grid::cellsChanged()
+{
+    if (m_updating > 0)
+        m_changedInUpdate = true;
+    else
+        notify(Prop::Cells);
+}
+
+Grid::Update::~Update()
+{
+    if (--m_grid.m_updating == 0 && m_grid.m_changedInUpdate) {
+        m_grid.m_changedInUpdate = false;
+        m_grid.notify(Prop::Cells);
+    }
 }
 
 QString Grid::cell(int col, int row) const
@@ -227,7 +261,7 @@ void Grid::setCell(int col, int row, const QString& text)
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols || m_cells[row][col] == text)
         return;
     m_cells[row][col] = text;
-    notify(Prop::Cells);
+    cellsChanged();
 }
 
 void Grid::setRow(int r)

@@ -146,7 +146,8 @@ private:
     QString m_text;
 };
 
-// A string grid with fixed header rows and whole-row selection.
+// A string grid with fixed header rows and whole-row selection; a cell's text may have a colour
+// of its own.
 class Grid : public Control {
     Q_OBJECT
 public:
@@ -156,6 +157,20 @@ public:
     void setSize(int cols, int rows);
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString& text);
+    Color cellColor(int col, int row) const;
+    void setCellColor(int col, int row, Color color);
+    // Changes made while an Update lives are shown once, when it ends: a page of rows is
+    // drawn once, not once per cell.
+    class Update {
+    public:
+        explicit Update(Grid& grid) : m_grid(grid) { ++m_grid.m_updating; }
+        ~Update();
+        Update(const Update&) = delete;
+        Update& operator=(const Update&) = delete;
+
+    private:
+        Grid& m_grid;
+    };
     int fixedRows = 1;
     QVector<int> colWidths;
     int row() const { return m_row; }
@@ -164,10 +179,15 @@ public:
     void selectRow(int r);  // the operator clicks a row
 
 private:
+    void cellsChanged();
+
     int m_cols = 0;
     int m_rows = 0;
     QVector<QStringList> m_cells;  // [row][col]
+    QVector<QVector<Color>> m_colors;  // [row][col]
     int m_row = -1;
+    int m_updating = 0;
+    bool m_changedInUpdate = false;
 };
 
 // A progress bar or a track bar (Kind::TrackBar, which the operator can move).

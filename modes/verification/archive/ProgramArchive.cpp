@@ -31,6 +31,15 @@ std::optional<ArchivedRun> ProgramArchive::record(const QString& number)
     return run;
 }
 
+void ProgramArchive::openAtStart()
+{
+    if (!open())
+        ui::dialogs().message(QStringLiteral("Архив протоколов не открыт: автоматическая поверка не начнется, пока он не "
+                                             "откроется.\r")
+                                  + m_error,
+                              ui::Icon::Warning);
+}
+
 bool ProgramArchive::open()
 {
     if (m_database.isOpen())

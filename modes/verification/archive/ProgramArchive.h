@@ -22,8 +22,12 @@ public:
     // Opens the archive unless it is open; false (error() says why) when it cannot be.
     bool open();
     bool isOpen() const { return m_database.isOpen(); }
-    // The open archive, for the windows that search and check it.
+    // The open archive, for the windows that search and check it, and where it lies.
     const ArchiveDatabase& database() const { return m_database; }
+    const ArchiveSettings& settings() const { return m_settings; }
+    // At the program's start: opens the archive, or tells the operator why it cannot be and
+    // that no run starts until it can.
+    void openAtStart();
 
     // A new run's record; none, after telling the operator why, when there is no archive to
     // write it to.

@@ -9,6 +9,7 @@ ProtocolPage::ProtocolPage(ui::Form* f, ui::PageControl* pages)
       BtnPoints(f, "BtnPoints", &TS4),
       BtnAutoVerification(f, "BtnAutoVerification", &TS4),
       Button13(f, "Button13", &TS4),
+      BtnArchive(f, "BtnArchive", &TS4),
       LblRunProgress(f, "LblRunProgress", &TS4),
       PBRun(f, "PBRun", &TS4)
 {
@@ -24,8 +25,10 @@ ProtocolPage::ProtocolPage(ui::Form* f, ui::PageControl* pages)
     BtnAutoVerification.setGeometry(12, 76, 300, 26);
     Button13.setCaption(QStringLiteral("Создать протокол..."));
     Button13.setGeometry(12, 108, 300, 26);
-    LblRunProgress.setGeometry(12, 148, 400, 16);
-    PBRun.setGeometry(12, 168, 400, 18);
+    BtnArchive.setCaption(QStringLiteral("Архив протоколов..."));
+    BtnArchive.setGeometry(12, 140, 300, 26);
+    LblRunProgress.setGeometry(12, 180, 400, 16);
+    PBRun.setGeometry(12, 200, 400, 18);
 }
 
 }  // namespace ui::forms

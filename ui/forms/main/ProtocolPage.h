@@ -1,6 +1,6 @@
 #pragma once
 // The page "Протокол": the automatic verification of the meter under test, with its parameters,
-// its points, the run window and the saving of the latest protocol.
+// its points, the run window, the saving of the latest protocol and the archive of protocols.
 #include "ui/model/Controls.h"
 
 namespace ui::forms {
@@ -14,6 +14,7 @@ public:
     ui::Button BtnPoints;
     ui::Button BtnAutoVerification;
     ui::Button Button13;
+    ui::Button BtnArchive;
     // The run's progress, as its window shows it.
     ui::Label LblRunProgress;
     ui::ProgressBar PBRun;

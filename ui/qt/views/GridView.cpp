@@ -1,6 +1,8 @@
 // The string grid: header rows drawn like buttons, whole-row selection of the other rows.
 #include "ui/qt/views/Views.h"
 
+#include "ui/qt/Appearance.h"
+
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -66,6 +68,8 @@ private:
             m_widget->setItem(r, c, item);
         }
         item->setText(m_grid.cell(c, r));
+        const Color color = m_grid.cellColor(c, r);
+        item->setForeground(color == colors::Default ? m_widget->palette().text() : QBrush(toQColor(color)));
     }
     void showRow()
     {
