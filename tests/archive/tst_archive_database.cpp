@@ -71,11 +71,12 @@ private Q_SLOTS:
 
     void otherDriverRefused()
     {
-        ArchiveSettings s = at(path("pg.sqlite"));
-        s.driver = QStringLiteral("QPSQL");
+        ArchiveSettings s = at(path("mysql.sqlite"));
+        s.driver = QStringLiteral("QMYSQL");
         ArchiveDatabase db;
         QVERIFY(!db.open(s));
-        QVERIFY2(db.error().contains("QPSQL") && db.error().contains("Driver=QSQLITE"), qPrintable(db.error()));
+        QVERIFY2(db.error().contains("QMYSQL") && db.error().contains("Driver=QSQLITE") && db.error().contains("Driver=QPSQL"),
+                 qPrintable(db.error()));
         QVERIFY(!QFile::exists(s.file));
     }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Where the protocol archive lives and how this bench signs its runs there: ZTA.ini [Archive].
-// File: the SQLite file (default: archive.sqlite in the user's data folder); Prefix: put before
-// this bench's protocol numbers (default none); Bench: this bench's name in the archive (default
-// the host name); Driver: QSQLITE, the only engine so far.
+// Driver: QSQLITE (default), a file of this computer, or QPSQL, a lab's PostgreSQL server that
+// several benches share. File: the SQLite file (default: archive.sqlite in the user's data
+// folder). Host, Port (default 5432), Database (default zta), User (default: the system user's
+// name): the server. Its password is never kept in ZTA.ini: libpq takes it from the user's
+// ~/.pgpass. Prefix: put before this bench's protocol numbers (default none); Bench: this
+// bench's name in the archive (default the host name).
 #include <QString>
 
 namespace settings {
@@ -13,9 +16,14 @@ namespace verification::archive {
 
 struct ArchiveSettings {
     static inline const QString SqliteDriver = QStringLiteral("QSQLITE");
+    static inline const QString PostgresDriver = QStringLiteral("QPSQL");
 
     QString driver = SqliteDriver;
     QString file = defaultFile();
+    QString host;
+    int port = 5432;
+    QString database = QStringLiteral("zta");
+    QString user;
     QString prefix;
     QString bench = defaultBench();
 
@@ -24,6 +32,9 @@ struct ArchiveSettings {
     static QString defaultFile();
     static QString defaultBench();
 
+    bool onServer() const;
+    // The archive as the operator is told of it: the file, or host:port/database.
+    QString place() const;
     // Why the archive cannot be opened with these settings; empty when it can.
     QString unsupported() const;
 };

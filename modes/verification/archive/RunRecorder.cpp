@@ -6,8 +6,6 @@
 #include "modes/verification/archive/RunRows.h"
 #include "modes/verification/archive/Transaction.h"
 
-#include <QDir>
-
 namespace verification::archive {
 
 RunRecorder::RunRecorder(const ArchiveDatabase& archive, QString bench, QString prefix)
@@ -17,7 +15,7 @@ RunRecorder::RunRecorder(const ArchiveDatabase& archive, QString bench, QString 
 
 bool RunRecorder::fail(const QString& what, const QString& why)
 {
-    m_error = QStringLiteral("Архив протоколов %1: не записано %2 (%3)").arg(QDir::toNativeSeparators(m_archive.file()), what, why);
+    m_error = QStringLiteral("Архив протоколов %1: не записано %2 (%3)").arg(m_archive.place(), what, why);
     return false;
 }
 
@@ -29,11 +27,12 @@ bool RunRecorder::begin(const Protocol& header)
         return fail(QStringLiteral("начало поверки"), QStringLiteral("не задано время начала"));
     const int year = header.started.date().year();
     Transaction t(m_archive.connection(), Transaction::Kind::Write);
-    t.exec(QStringLiteral("INSERT INTO number_counters (prefix, year, last) VALUES (?, ?, 0) ON CONFLICT (prefix, year) DO NOTHING"),
-           {m_prefix, year});
-    t.exec(QStringLiteral("UPDATE number_counters SET last = last + 1 WHERE prefix = ? AND year = ?"), {m_prefix, year});
+    // Raised and read in one statement, under the counter row's lock: a bench writing at the same
+    // moment on the server waits for this transaction and gets the next number.
     const std::optional<QVariant> sequence =
-        t.value(QStringLiteral("SELECT last FROM number_counters WHERE prefix = ? AND year = ?"), {m_prefix, year});
+        t.value(QStringLiteral("INSERT INTO number_counters (prefix, year, last) VALUES (?, ?, 1) ON CONFLICT (prefix, year) "
+                               "DO UPDATE SET last = number_counters.last + 1 RETURNING last"),
+                {m_prefix, year});
     const QString number = QStringLiteral("%1%2-%3").arg(m_prefix).arg(year).arg(sequence.value_or(0).toLongLong());
     t.exec(QStringLiteral("INSERT INTO runs (number, bench, state, started) VALUES (?, ?, ?, ?)"),
            {number, m_bench, rows::stateKey(RunState::Running), rows::timeText(header.started)});
@@ -120,7 +119,7 @@ Recovery recoverInterrupted(const ArchiveDatabase& archive, const QString& bench
     if (!t.commit()) {
         recovery.numbers.clear();
         recovery.error = QStringLiteral("Архив протоколов %1: не удалось отметить прерванные поверки (%2)")
-                             .arg(QDir::toNativeSeparators(archive.file()), t.error());
+                             .arg(archive.place(), t.error());
     } else if (!recovery.numbers.isEmpty()) {
         qCInfo(archiveLog) << "runs left running marked interrupted:" << recovery.numbers;
     }

@@ -5,9 +5,9 @@
 // that call is kept.
 //
 // begin() gives the run its protocol number, <prefix><year>-<sequence>: the sequence counts
-// per prefix and year, and the counter is raised in the transaction that stores the run, under
-// the file's write lock, so two writers never take the same number and a number is never
-// given again. end() stores the outcome and seals the record (see RecordSeal.h).
+// per prefix and year, and the counter is raised and read in one statement of the transaction
+// that stores the run, under the counter's lock, so two writers (benches sharing a server, too)
+// never take the same number and a number is never given again. end() stores the outcome and seals the record (see RecordSeal.h).
 #include "modes/verification/Protocol.h"
 #include "modes/verification/RunJournal.h"
 #include "modes/verification/archive/ArchivedRun.h"
