@@ -125,19 +125,29 @@ bool PostgresServer::stop()
 
 bool PostgresServer::createDatabase(const QString& name)
 {
+    return execute(QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE \"%1\"").arg(name)});
+}
+
+bool PostgresServer::execute(const QString& name, const QStringList& statements)
+{
     const QString connection = QStringLiteral("fixture.postgres");
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
         db.setHostName(QStringLiteral("127.0.0.1"));
         db.setPort(m_port);
-        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setDatabaseName(name);
         db.setUserName(User);
         db.setPassword(kPassword);
-        QSqlQuery q(db);
-        ok = db.open() && q.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+        ok = db.open();
         if (!ok)
-            m_error = db.isOpen() ? q.lastError().text() : db.lastError().text();
+            m_error = db.lastError().text();
+        QSqlQuery q(db);
+        for (const QString& statement : statements)
+            if (ok && !q.exec(statement)) {
+                m_error = statement + QStringLiteral(": ") + q.lastError().text();
+                ok = false;
+            }
     }
     QSqlDatabase::removeDatabase(connection);
     return ok;

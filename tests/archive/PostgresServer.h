@@ -29,6 +29,8 @@ public:
     bool restart();
     // A new empty database, owned by User.
     bool createDatabase(const QString& name);
+    // Runs `statements` on database `name` as User, through a connection of its own.
+    bool execute(const QString& name, const QStringList& statements);
 
     int port() const { return m_port; }
     // A folder whose .pgpass gives User's password for this server.

@@ -106,6 +106,13 @@ private Q_SLOTS:
         QCOMPARE(scalar(db.connection(), "SELECT count(*) FROM schema_version").toInt(), 1);
     }
 
+    void version1ArchiveMigratedWithItsRuns()
+    {
+        const QString file = path("version1.sqlite");
+        QVERIFY(fixture::writeRaw(file, fixture::version1WithARun(verification::archive::Engine::Sqlite)));
+        fixture::version1RunKept(at(file));
+    }
+
     void foreignFilesRefusedUntouched_data()
     {
         QTest::addColumn<QStringList>("statements");

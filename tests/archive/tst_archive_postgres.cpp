@@ -1,7 +1,9 @@
 // The archive on a lab's PostgreSQL server, one the test starts and removes: the schema built
-// there, runs read back exactly as written, the password taken from ~/.pgpass and never from
-// ZTA.ini, a server that cannot be reached named to the operator, and benches writing at the
-// same moment never sharing a number.
+// and brought up from its first version there, runs read back exactly as written, a run left to
+// the bench that renews it, the password taken from ~/.pgpass and never from ZTA.ini, a server
+// that cannot be reached named to the operator, and benches writing at the same moment never
+// sharing a number.
+#include "ArchiveFixture.h"
 #include "PostgresServer.h"
 #include "SampleRuns.h"
 #include "modes/verification/archive/ArchiveDatabase.h"
@@ -99,6 +101,34 @@ private Q_SLOTS:
         QVERIFY2(run, qPrintable(reader.error()));
         QVERIFY(run->protocol == protocol);
         QCOMPARE(run->bench, QStringLiteral("Стенд 1"));
+        QCOMPARE(reader.verifyChain(), std::optional<QStringList>(QStringList()));
+    }
+
+    void version1ArchiveMigratedWithItsRuns()
+    {
+        const ArchiveSettings s = newArchive();
+        QVERIFY2(m_server.execute(s.database, fixture::version1WithARun(Engine::Postgres)), qPrintable(m_server.error()));
+        fixture::version1RunKept(s);
+    }
+
+    void anotherBenchsRunTakenOnlyOnceItsLeaseRanOut()
+    {
+        const ArchiveSettings s = newArchive();
+        ArchiveDatabase first;
+        ArchiveDatabase second;
+        QVERIFY2(first.open(s), qPrintable(first.error()));
+        QVERIFY2(second.open(s), qPrintable(second.error()));
+        RunRecorder running(second, QStringLiteral("Стенд 2"), QString());
+        QVERIFY2(running.begin(sample::header()), qPrintable(running.error()));
+        QCOMPARE(recoverInterrupted(first, QStringLiteral("Стенд 1")).numbers, QStringList());
+        QVERIFY2(running.reading(0, 30.5), qPrintable(running.error()));
+
+        QVERIFY(m_server.execute(s.database, {QStringLiteral("UPDATE runs SET lease_until = lease_until - %1").arg(RunRecorder::LeaseSeconds + 1)}));
+        QCOMPARE(recoverInterrupted(first, QStringLiteral("Стенд 1")).numbers, QStringList{running.number()});
+        QVERIFY(!running.reading(0, 30.25));
+        QVERIFY2(running.error().contains(QStringLiteral("поверка отмечена прерванной")), qPrintable(running.error()));
+        ArchiveReader reader(first);
+        QCOMPARE(reader.load(running.number())->protocol.points[0].readings, QList<double>{30.5});
         QCOMPARE(reader.verifyChain(), std::optional<QStringList>(QStringList()));
     }
 

@@ -30,5 +30,11 @@ QString countTablesNamed(Engine engine)
     return countTables(engine) + (engine == Engine::Postgres ? QStringLiteral(" AND table_name = ?") : QStringLiteral(" AND name = ?"));
 }
 
+QString secondsFromNow(Engine engine)
+{
+    return engine == Engine::Postgres ? QStringLiteral("(CAST(extract(epoch FROM clock_timestamp()) AS BIGINT) + ?)")
+                                      : QStringLiteral("(CAST(strftime('%s', 'now') AS INTEGER) + ?)");
+}
+
 }  // namespace dialect
 }  // namespace verification::archive

@@ -1,6 +1,6 @@
 #pragma once
 // The two engines the archive lives on and the few places their SQL differs: the column types of
-// the schema and the tables a database has. Everything else is written once in SQL both understand.
+// the schema, the tables a database has and the database's clock. Everything else is written once in SQL both understand.
 #include <QSqlDatabase>
 #include <QString>
 
@@ -19,6 +19,9 @@ QString schemaStatement(Engine engine, QString statement);
 QString countTables(Engine engine);
 // Counts the tables named ? there.
 QString countTablesNamed(Engine engine);
+// The database's clock in whole seconds since 1970, plus ? seconds: every bench that asks gets
+// the same time, whatever its own clock says.
+QString secondsFromNow(Engine engine);
 
 }  // namespace dialect
 }  // namespace verification::archive

@@ -73,7 +73,14 @@ const QStringList kVersion1{
     QStringLiteral("CREATE INDEX runs_running ON runs (bench) WHERE state = 'running'"),
 };
 
-const QList<Migration> kSteps{{1, kVersion1}};
+// A run belongs to its bench while the bench renews its lease: another bench's starting program
+// takes a run for dead only once the lease has run out (seconds since 1970 on the database's
+// clock; none for runs written before leases).
+const QStringList kVersion2{
+    QStringLiteral("ALTER TABLE runs ADD COLUMN lease_until {int64}"),
+};
+
+const QList<Migration> kSteps{{1, kVersion1}, {2, kVersion2}};
 
 }  // namespace
 

@@ -1,16 +1,22 @@
 #include "modes/verification/archive/RunRecorder.h"
 
 #include "modes/verification/archive/ArchiveDatabase.h"
+#include "modes/verification/archive/ArchiveEngine.h"
 #include "modes/verification/archive/ArchiveLog.h"
 #include "modes/verification/archive/RecordSeal.h"
 #include "modes/verification/archive/RunRows.h"
 #include "modes/verification/archive/Transaction.h"
+
+#include <algorithm>
 
 namespace verification::archive {
 
 RunRecorder::RunRecorder(const ArchiveDatabase& archive, QString bench, QString prefix)
     : m_archive(archive), m_bench(std::move(bench)), m_prefix(std::move(prefix))
 {
+    // A renewal that fails is told by the next write, which fails as well.
+    m_renewal.setInterval(RenewalSeconds * 1000);
+    m_renewal.callOnTimeout([this] { renew(); });
 }
 
 bool RunRecorder::fail(const QString& what, const QString& why)
@@ -40,11 +46,13 @@ bool RunRecorder::begin(const Protocol& header)
     if (run) {
         rows::writeHeader(t, *run, header);
         rows::writeResults(t, *run, header);
+        rows::renewLease(t, *run, LeaseSeconds);
     }
     if (!run || !t.commit())
         return fail(QStringLiteral("начало поверки"), t.error());
     m_run = run;
     m_number = number;
+    m_renewal.start();
     return true;
 }
 
@@ -53,8 +61,14 @@ bool RunRecorder::write(const QString& what, const std::function<void(Transactio
     if (!m_run)
         return fail(what, QStringLiteral("поверка не начата или уже окончена"));
     Transaction t(m_archive.connection(), Transaction::Kind::Write);
+    rows::renewLease(t, *m_run, LeaseSeconds);
     statements(t, *m_run);
     return t.commit() || fail(what, t.error());
+}
+
+bool RunRecorder::renew()
+{
+    return write(QStringLiteral("продление поверки за стендом"), [](Transaction&, qint64) {});
 }
 
 bool RunRecorder::reading(int pointIndex, double value)
@@ -95,8 +109,10 @@ bool RunRecorder::end(const Protocol& protocol)
         sealRun(t, run);
     });
     // A sealed record is not written again.
-    if (written)
+    if (written) {
         m_run.reset();
+        m_renewal.stop();
+    }
     return written;
 }
 
@@ -104,14 +120,19 @@ Recovery recoverInterrupted(const ArchiveDatabase& archive, const QString& bench
 {
     Recovery recovery;
     Transaction t(archive.connection(), Transaction::Kind::Write);
-    QList<qint64> runs;
-    std::optional<QSqlQuery> q = t.exec(QStringLiteral("SELECT id, number FROM runs WHERE bench = ? AND state = ? ORDER BY id"),
-                                        {bench, rows::stateKey(RunState::Running)});
-    while (q && q->next()) {
-        runs.append(q->value(0).toLongLong());
-        recovery.numbers.append(q->value(1).toString());
-    }
-    for (qint64 run : runs) {
+    // Taken in one statement, each row re-checked under its lock: a lease renewed at this moment
+    // keeps its run.
+    std::optional<QSqlQuery> q =
+        t.exec(QStringLiteral("UPDATE runs SET state = ? WHERE state = ? AND (bench = ? OR lease_until < %1) RETURNING id, number")
+                   .arg(dialect::secondsFromNow(engineOf(archive.connection()))),
+               {rows::stateKey(RunState::Interrupted), rows::stateKey(RunState::Running), bench, 0});
+    QList<std::pair<qint64, QString>> taken;
+    while (q && q->next())
+        taken.append({q->value(0).toLongLong(), q->value(1).toString()});
+    // In the order they were begun, which RETURNING does not promise.
+    std::sort(taken.begin(), taken.end());
+    for (const auto& [run, number] : taken) {
+        recovery.numbers.append(number);
         t.exec(QStringLiteral("UPDATE runs SET incomplete_reason = ? WHERE id = ? AND incomplete_reason = ''"), {InterruptedReason, run});
         rows::writeOutcome(t, run, RunState::Interrupted, QDateTime(), Conclusion::None);
         sealRun(t, run);

@@ -1,5 +1,6 @@
 #include "modes/verification/archive/RunRows.h"
 
+#include "modes/verification/archive/ArchiveEngine.h"
 #include "modes/verification/archive/Transaction.h"
 
 #include <QStringList>
@@ -218,6 +219,15 @@ void writeOutcome(Transaction& t, qint64 run, RunState state, const QDateTime& e
     t.exec(QStringLiteral("UPDATE runs SET state = ?, ended = ?, conclusion = ? WHERE id = ?"),
            {stateKey(state), ended.isValid() ? QVariant(timeText(ended)) : QVariant(),
             conclusion == Conclusion::None ? QVariant() : QVariant(conclusionKey(conclusion)), run});
+}
+
+void renewLease(Transaction& t, qint64 run, int seconds)
+{
+    const std::optional<QSqlQuery> q =
+        t.exec(QStringLiteral("UPDATE runs SET lease_until = %1 WHERE id = ? AND state = ?").arg(dialect::secondsFromNow(engineOf(t.database()))),
+               {seconds, run, stateKey(RunState::Running)});
+    if (q && q->numRowsAffected() != 1)
+        t.fail(QStringLiteral("поверка отмечена прерванной: срок, на который она числилась за стендом, истек"));
 }
 
 void addReading(Transaction& t, qint64 run, int index, double value)

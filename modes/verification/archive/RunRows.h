@@ -30,6 +30,9 @@ void writeSkipped(Transaction& t, qint64 run, const Protocol& protocol);
 void writeResults(Transaction& t, qint64 run, const Protocol& protocol);
 // The run's state, when it ended (none: unknown) and its conclusion.
 void writeOutcome(Transaction& t, qint64 run, RunState state, const QDateTime& ended, Conclusion conclusion);
+// The run stays this bench's for `seconds` more; a failure once it is no longer running (another
+// bench took it for dead).
+void renewLease(Transaction& t, qint64 run, int seconds);
 // The next reading of point `index`, taken now.
 void addReading(Transaction& t, qint64 run, int index, double value);
 std::optional<ArchivedRun> load(Transaction& t, qint64 run);
