@@ -3,15 +3,20 @@
 // the bench that renews it, the password taken from ~/.pgpass and never from ZTA.ini, a server
 // that cannot be reached named to the operator, and benches writing at the same moment never
 // sharing a number.
+#include "../support/ScriptedDialogs.h"
 #include "ArchiveFixture.h"
 #include "PostgresServer.h"
 #include "SampleRuns.h"
 #include "modes/verification/archive/ArchiveDatabase.h"
 #include "modes/verification/archive/ArchiveReader.h"
 #include "modes/verification/archive/Migrations.h"
+#include "modes/verification/archive/ProgramArchive.h"
 #include "modes/verification/archive/RunRecorder.h"
+#include "modes/verification/archive/ServerRunJournal.h"
+#include "modes/verification/archive/UnsentRuns.h"
 #include "shell/settings/IniFile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
@@ -30,6 +35,8 @@ class TestArchivePostgres : public QObject {
     int m_databases = 0;
     QElapsedTimer m_elapsed;
 
+    ProgramArchive archive(const ArchiveSettings& s) { return ProgramArchive(iniFor(s)); }
+
     // A new empty database on the server, as ZTA.ini names it.
     ArchiveSettings newArchive()
     {
@@ -37,6 +44,15 @@ class TestArchivePostgres : public QObject {
         if (!m_server.createDatabase(name))
             qWarning() << m_server.error();
         return m_server.settings(name);
+    }
+
+    // Where this test's archive on database `name` keeps what the server lost.
+    ArchiveSettings withJournal(ArchiveSettings s)
+    {
+        s.bench = QStringLiteral("Стенд 1");
+        s.journal = m_dir.filePath(s.database + QStringLiteral("-unsent.sqlite"));
+        s.file = m_dir.filePath(s.database + QStringLiteral("-local.sqlite"));
+        return s;
     }
 
     QString iniFor(const ArchiveSettings& s)
@@ -49,6 +65,10 @@ class TestArchivePostgres : public QObject {
         ini.writeString(section, QStringLiteral("Port"), QString::number(s.port));
         ini.writeString(section, QStringLiteral("Database"), s.database);
         ini.writeString(section, QStringLiteral("User"), s.user);
+        ini.writeString(section, QStringLiteral("Bench"), s.bench);
+        ini.writeString(section, QStringLiteral("Journal"), s.journal);
+        ini.writeString(section, QStringLiteral("File"), s.file);
+        ini.writeString(section, QStringLiteral("LocalFallback"), s.localFallback ? QStringLiteral("1") : QStringLiteral("0"));
         return path;
     }
 
@@ -130,6 +150,88 @@ private Q_SLOTS:
         ArchiveReader reader(first);
         QCOMPARE(reader.load(running.number())->protocol.points[0].readings, QList<double>{30.5});
         QCOMPARE(reader.verifyChain(), std::optional<QStringList>(QStringList()));
+    }
+
+    void serverLostMidRunLosesNothing_data()
+    {
+        QTest::addColumn<bool>("backBeforeTheEnd");
+        QTest::newRow("back before the run ends") << true;
+        QTest::newRow("back after, sent at the next run's start") << false;
+    }
+    void serverLostMidRunLosesNothing()
+    {
+        QFETCH(bool, backBeforeTheEnd);
+        const ArchiveSettings s = withJournal(newArchive());
+        const verification::Protocol p = sample::complete();
+        test::ScriptedDialogs dialogs;
+        QString number;
+        {
+            ArchiveDatabase server;
+            QVERIFY2(server.open(s), qPrintable(server.error()));
+            ServerRunJournal run(server, s);
+            QVERIFY2(run.begin(sample::started(p)), qPrintable(run.error()));
+            number = run.number();
+            for (int i = 0; i < p.points.size(); ++i) {
+                if (i == 1)
+                    QVERIFY2(m_server.stop(), qPrintable(m_server.error()));
+                for (double v : p.points[i].readings)
+                    QVERIFY2(run.reading(i, v), qPrintable(run.error()));
+                QVERIFY2(run.pointDone(i, p.points[i]), qPrintable(run.error()));
+            }
+            QVERIFY2(run.volumeDone(*p.volume), qPrintable(run.error()));
+            QVERIFY(run.kept());
+            QCOMPARE(archive(s).pendingRuns(), QStringList{number});
+            if (backBeforeTheEnd)
+                QVERIFY2(m_server.restart(), qPrintable(m_server.error()));
+            QVERIFY2(run.end(p), qPrintable(run.error()));
+        }
+        if (!backBeforeTheEnd) {
+            QCOMPARE(archive(s).pendingRuns(), QStringList{number});
+            QVERIFY2(m_server.restart(), qPrintable(m_server.error()));
+            ProgramArchive next = archive(s);
+            QVERIFY(next.journal());
+        }
+        QCOMPARE(archive(s).pendingRuns(), QStringList());
+        QCOMPARE(dialogs.messages, QStringList());
+
+        ArchiveDatabase db;
+        QVERIFY2(db.open(s), qPrintable(db.error()));
+        ArchiveReader reader(db);
+        const std::optional<ArchivedRun> run = reader.load(number);
+        QVERIFY2(run, qPrintable(reader.error()));
+        QCOMPARE(run->state, RunState::Complete);
+        QVERIFY(run->protocol == p);
+        QCOMPARE(reader.verifyChain(), std::optional<QStringList>(QStringList()));
+    }
+
+    void serverUnreachableAtTheStart_data()
+    {
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("refused") << false << QStringLiteral("Поверка не начата: архив протоколов не открыт.\rНет связи с сервером архива протоколов %1:");
+        QTest::newRow("LocalFallback=1: to the local archive")
+            << true << QStringLiteral("Поверка записывается в локальный архив протоколов %2: сервер недоступен.\rНет связи с сервером архива протоколов %1:");
+    }
+    void serverUnreachableAtTheStart()
+    {
+        QFETCH(bool, fallback);
+        QFETCH(QString, told);
+        ArchiveSettings s = withJournal(m_server.settings(QStringLiteral("unreachable")));
+        s.port = m_server.port() + 1;
+        s.localFallback = fallback;
+        test::ScriptedDialogs dialogs;
+        ProgramArchive program = archive(s);
+        std::unique_ptr<verification::RunJournal> journal = program.journal();
+        QCOMPARE(bool(journal), fallback);
+        QCOMPARE(dialogs.messages.size(), 1);
+        const QString start = told.arg(s.place(), QDir::toNativeSeparators(s.file));
+        QVERIFY2(dialogs.messages.first().startsWith(start), qPrintable(dialogs.messages.first()));
+        if (!fallback)
+            return;
+        QVERIFY2(journal->begin(sample::started(sample::complete())), qPrintable(journal->error()));
+        ArchiveDatabase local;
+        QVERIFY2(local.open(s.local()), qPrintable(local.error()));
+        QVERIFY(ArchiveReader(local).load(QStringLiteral("2026-1")));
     }
 
     void unreachableArchiveNamesTheServer_data()

@@ -54,6 +54,11 @@ ArchiveDatabase::~ArchiveDatabase()
         QSqlDatabase::removeDatabase(m_name);
 }
 
+bool ArchiveDatabase::answers() const
+{
+    return m_db.isOpen() && QSqlQuery(m_db).exec(QStringLiteral("SELECT 1"));
+}
+
 bool ArchiveDatabase::fail(const QString& error)
 {
     m_error = error;

@@ -24,6 +24,9 @@ public:
 
     bool open(const ArchiveSettings& settings);
     bool isOpen() const { return m_db.isOpen(); }
+    // The archive still answers (a server's connection may have been lost since it opened).
+    bool answers() const;
+    void close() { m_db.close(); }
     // This object's own connection: queries on it never meet another object's transaction.
     const QSqlDatabase& connection() const { return m_db; }
     // The SQLite file; empty on a server.

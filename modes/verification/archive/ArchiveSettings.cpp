@@ -28,6 +28,8 @@ ArchiveSettings ArchiveSettings::read(const settings::IniFile& ini)
     s.port = ini.readInteger(kSection, QStringLiteral("Port"), s.port);
     readNonEmpty(ini, QStringLiteral("Database"), s.database);
     readNonEmpty(ini, QStringLiteral("User"), s.user);
+    s.localFallback = ini.readInteger(kSection, QStringLiteral("LocalFallback"), 0) == 1;
+    readNonEmpty(ini, QStringLiteral("Journal"), s.journal);
     readNonEmpty(ini, QStringLiteral("Prefix"), s.prefix);
     readNonEmpty(ini, QStringLiteral("Bench"), s.bench);
     return s;
@@ -36,6 +38,25 @@ ArchiveSettings ArchiveSettings::read(const settings::IniFile& ini)
 QString ArchiveSettings::defaultFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/archive.sqlite");
+}
+
+QString ArchiveSettings::defaultJournal()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/unsent.sqlite");
+}
+
+ArchiveSettings ArchiveSettings::local() const
+{
+    ArchiveSettings s = *this;
+    s.driver = SqliteDriver;
+    return s;
+}
+
+ArchiveSettings ArchiveSettings::localJournal() const
+{
+    ArchiveSettings s = local();
+    s.file = journal;
+    return s;
 }
 
 QString ArchiveSettings::defaultBench()

@@ -4,8 +4,10 @@
 // several benches share. File: the SQLite file (default: archive.sqlite in the user's data
 // folder). Host, Port (default 5432), Database (default zta), User (default: the system user's
 // name): the server. Its password is never kept in ZTA.ini: libpq takes it from the user's
-// ~/.pgpass. Prefix: put before this bench's protocol numbers (default none); Bench: this
-// bench's name in the archive (default the host name).
+// ~/.pgpass. LocalFallback=1: a run the server cannot begin goes to the SQLite file instead of
+// being refused. Journal: the SQLite file that keeps the runs the server lost until it has them
+// (default: unsent.sqlite in the user's data folder). Prefix: put before this bench's protocol
+// numbers (default none); Bench: this bench's name in the archive (default the host name).
 #include <QString>
 
 namespace settings {
@@ -24,15 +26,21 @@ struct ArchiveSettings {
     int port = 5432;
     QString database = QStringLiteral("zta");
     QString user;
+    bool localFallback = false;
+    QString journal = defaultJournal();
     QString prefix;
     QString bench = defaultBench();
 
     // Absent or empty values keep their defaults.
     static ArchiveSettings read(const settings::IniFile& ini);
     static QString defaultFile();
+    static QString defaultJournal();
     static QString defaultBench();
 
     bool onServer() const;
+    // The local SQLite archive: the file, for a fallback; the journal, for the runs not sent.
+    ArchiveSettings local() const;
+    ArchiveSettings localJournal() const;
     // The archive as the operator is told of it: the file, or host:port/database.
     QString place() const;
     // Why the archive cannot be opened with these settings; empty when it can.

@@ -1,37 +1,92 @@
 #include "modes/verification/archive/ProgramArchive.h"
 
 #include "modes/verification/archive/RunRecorder.h"
+#include "modes/verification/archive/ServerRunJournal.h"
+#include "modes/verification/archive/UnsentRuns.h"
 #include "shell/settings/IniFile.h"
 #include "ui/model/Dialogs.h"
+
+#include <QFile>
 
 namespace verification::archive {
 
 std::unique_ptr<RunJournal> ProgramArchive::journal()
 {
-    if (!open())
-        return nullptr;
-    return std::make_unique<RunRecorder>(m_database, m_settings.bench, m_settings.prefix);
+    const QString refusal = open();
+    if (refusal.isEmpty()) {
+        if (m_settings.onServer())
+            return std::make_unique<ServerRunJournal>(m_database, m_settings);
+        return std::make_unique<RunRecorder>(m_database, m_settings.bench, m_settings.prefix);
+    }
+    if (m_settings.onServer() && m_settings.localFallback) {
+        if (!m_fallback.isOpen() && m_fallback.open(m_settings.local()))
+            recover(m_fallback, m_settings.bench);
+        if (m_fallback.isOpen()) {
+            ui::dialogs().message(QStringLiteral("Поверка записывается в локальный архив протоколов %1: сервер недоступен.\r%2")
+                                      .arg(m_fallback.place(), refusal));
+            return std::make_unique<RunRecorder>(m_fallback, m_settings.bench, m_settings.prefix);
+        }
+    }
+    ui::dialogs().message(QStringLiteral("Поверка не начата: архив протоколов не открыт.\r") + refusal);
+    return nullptr;
 }
 
-bool ProgramArchive::open()
+QString ProgramArchive::open()
 {
-    if (m_database.isOpen())
-        return true;
+    if (m_database.isOpen() && (!m_settings.onServer() || m_database.answers()))
+        return QString();
+    // A server's connection lost since: opened again.
+    m_database.close();
     m_settings = ArchiveSettings::read(settings::IniFile(m_iniPath));
-    const QString refusal = m_settings.unsupported();
-    if (!refusal.isEmpty() || !m_database.open(m_settings)) {
-        ui::dialogs().message(QStringLiteral("Поверка не начата: архив протоколов не открыт.\r")
-                              + (refusal.isEmpty() ? m_database.error() : refusal));
-        return false;
-    }
-    const Recovery recovery = recoverInterrupted(m_database, m_settings.bench);
+    if (const QString refusal = m_settings.unsupported(); !refusal.isEmpty())
+        return refusal;
+    if (!m_database.open(m_settings))
+        return m_database.error();
+    // The journal's runs first: the server still holds them as running, as this bench left them.
+    if (m_settings.onServer())
+        sendUnsent();
+    recover(m_database, m_settings.bench);
+    return QString();
+}
+
+void ProgramArchive::recover(const ArchiveDatabase& archive, const QString& bench)
+{
+    const Recovery recovery = recoverInterrupted(archive, bench);
     if (!recovery.error.isEmpty())
         ui::dialogs().message(recovery.error);
     else if (!recovery.numbers.isEmpty())
         ui::dialogs().message(QStringLiteral("Поверки, прерванные остановкой программы: № %1. Измеренное до остановки "
                                              "сохранено в архиве, их протоколы отмечены «прервана».")
                                   .arg(recovery.numbers.join(QStringLiteral(", № "))));
-    return true;
+}
+
+bool ProgramArchive::openJournal()
+{
+    if (m_journal.isOpen())
+        return true;
+    // No journal file until a run has needed one.
+    return QFile::exists(m_settings.journal) && m_journal.open(m_settings.localJournal());
+}
+
+void ProgramArchive::sendUnsent()
+{
+    if (!openJournal())
+        return;
+    // Runs a program killed while the server was away was writing here; none of this program's
+    // runs is going on while a run starts.
+    recover(m_journal, m_settings.bench);
+    const Sending sending = archive::sendUnsent(m_journal, m_database);
+    if (!sending.error.isEmpty())
+        ui::dialogs().message(sending.error);
+}
+
+QStringList ProgramArchive::pendingRuns()
+{
+    if (!m_database.isOpen())
+        m_settings = ArchiveSettings::read(settings::IniFile(m_iniPath));
+    if (!openJournal())
+        return {};
+    return unsentRuns(m_journal).value_or(QStringList());
 }
 
 }  // namespace verification::archive

@@ -73,8 +73,13 @@ bool RunRecorder::renew()
 
 bool RunRecorder::reading(int pointIndex, double value)
 {
+    return reading(pointIndex, value, QDateTime::currentDateTimeUtc());
+}
+
+bool RunRecorder::reading(int pointIndex, double value, const QDateTime& takenAt)
+{
     return write(QStringLiteral("показание точки %1").arg(pointIndex + 1),
-                 [&](Transaction& t, qint64 run) { rows::addReading(t, run, pointIndex, value); });
+                 [&](Transaction& t, qint64 run) { rows::addReading(t, run, pointIndex, value, takenAt); });
 }
 
 bool RunRecorder::pointDone(int pointIndex, const PointResult& point)

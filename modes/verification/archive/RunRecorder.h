@@ -46,8 +46,9 @@ public:
     // The run's number, once begun.
     const QString& number() const { return m_number; }
 
-    // The next reading of point `pointIndex`.
+    // The next reading of point `pointIndex`, taken now or at `takenAt`.
     bool reading(int pointIndex, double value) override;
+    bool reading(int pointIndex, double value, const QDateTime& takenAt);
     // A point's result and its current check; its readings came through reading().
     bool pointDone(int pointIndex, const PointResult& point) override;
     bool volumeDone(const VolumeCheck& volume) override;

@@ -230,11 +230,31 @@ void renewLease(Transaction& t, qint64 run, int seconds)
         t.fail(QStringLiteral("поверка отмечена прерванной: срок, на который она числилась за стендом, истек"));
 }
 
-void addReading(Transaction& t, qint64 run, int index, double value)
+void addReading(Transaction& t, qint64 run, int index, double value, const QDateTime& takenAt)
 {
     t.exec(QStringLiteral("INSERT INTO readings (run_id, point_index, ord, value, taken_at) VALUES "
                           "(?, ?, (SELECT count(*) FROM readings WHERE run_id = ? AND point_index = ?), ?, ?)"),
-           {run, index, run, index, value, timeText(QDateTime::currentDateTimeUtc())});
+           {run, index, run, index, value, timeText(takenAt)});
+}
+
+std::optional<qint64> runFor(Transaction& t, const ArchivedRun& record)
+{
+    t.exec(QStringLiteral("INSERT INTO runs (number, bench, state, started) VALUES (?, ?, ?, ?) ON CONFLICT (number) DO NOTHING"),
+           {record.number, record.bench, stateKey(record.state), timeText(record.protocol.started)});
+    return runId(t, record.number);
+}
+
+void writeRecord(Transaction& t, qint64 run, const ArchivedRun& record)
+{
+    for (const QString& table : {QStringLiteral("readings"), QStringLiteral("checks"), QStringLiteral("points")})
+        t.exec(QStringLiteral("DELETE FROM %1 WHERE run_id = ?").arg(table), {run});
+    const Protocol& p = record.protocol;
+    writeHeader(t, run, p);
+    writeResults(t, run, p);
+    for (int i = 0; i < p.points.size(); ++i)
+        for (int r = 0; r < p.points[i].readings.size(); ++r)
+            addReading(t, run, i, p.points[i].readings[r], record.takenAt.value(i).value(r));
+    writeOutcome(t, run, record.state, record.ended, record.conclusion);
 }
 
 std::optional<ArchivedRun> load(Transaction& t, qint64 run)
