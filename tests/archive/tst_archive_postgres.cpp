@@ -204,6 +204,40 @@ private Q_SLOTS:
         QCOMPARE(reader.verifyChain(), std::optional<QStringList>(QStringList()));
     }
 
+    void runLeftInTheJournalByAKilledProgramSentInterrupted()
+    {
+        const ArchiveSettings s = withJournal(newArchive());
+        QString number;
+        {
+            // A program that lost the server after one reading, took one more and died.
+            ArchiveDatabase server;
+            QVERIFY2(server.open(s), qPrintable(server.error()));
+            ServerRunJournal run(server, s);
+            QVERIFY2(run.begin(sample::started(sample::complete())), qPrintable(run.error()));
+            number = run.number();
+            QVERIFY2(run.reading(0, 30.5), qPrintable(run.error()));
+            QVERIFY2(m_server.stop(), qPrintable(m_server.error()));
+            QVERIFY2(run.reading(0, 30.25), qPrintable(run.error()));
+            QVERIFY(run.kept());
+        }
+        QVERIFY2(m_server.restart(), qPrintable(m_server.error()));
+        test::ScriptedDialogs dialogs;
+        ProgramArchive next = archive(s);
+        QVERIFY(next.journal());
+        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Поверки, прерванные остановкой программы: № %1. Измеренное "
+                                                              "до остановки сохранено в архиве, их протоколы отмечены «прервана».")
+                                                   .arg(number)});
+        QCOMPARE(next.pendingRuns(), QStringList());
+        ArchiveDatabase db;
+        QVERIFY2(db.open(s), qPrintable(db.error()));
+        ArchiveReader reader(db);
+        const std::optional<ArchivedRun> run = reader.load(number);
+        QVERIFY2(run, qPrintable(reader.error()));
+        QCOMPARE(run->state, RunState::Interrupted);
+        QCOMPARE(run->protocol.points[0].readings, (QList<double>{30.5, 30.25}));
+        QCOMPARE(reader.verifyChain(), std::optional<QStringList>(QStringList()));
+    }
+
     void serverUnreachableAtTheStart_data()
     {
         QTest::addColumn<bool>("fallback");
