@@ -1,7 +1,6 @@
 #include "modes/verification/archive/ArchiveDatabase.h"
 
 #include "modes/verification/archive/ArchiveEngine.h"
-
 #include "modes/verification/archive/ArchiveLog.h"
 #include "modes/verification/archive/Migrations.h"
 #include "modes/verification/archive/Transaction.h"
@@ -104,7 +103,12 @@ bool ArchiveDatabase::connectServer(const ArchiveSettings& settings)
     m_db.setUserName(settings.user);
     // No password: libpq reads the user's ~/.pgpass itself.
     m_db.setPassword(QString());
-    m_db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=zta-monitor").arg(kConnectTimeoutS));
+    // A server gone from the network (not refusing, just silent) must fail a write within seconds,
+    // not after the system's TCP time-out of many minutes: the run then goes on in the journal.
+    m_db.setConnectOptions(QStringLiteral("connect_timeout=%1;tcp_user_timeout=%2;keepalives_idle=5;keepalives_interval=2;"
+                                          "keepalives_count=3;application_name=zta-monitor")
+                               .arg(kConnectTimeoutS)
+                               .arg(kConnectTimeoutS * 1000));
     if (!m_db.open())
         return fail(QStringLiteral("Нет связи с сервером архива протоколов %1: %2").arg(m_place, m_db.lastError().text().trimmed()));
     return true;
