@@ -101,14 +101,16 @@ bool PostgresServer::start()
     }
     if (!run(kBin + QStringLiteral("initdb"), {QStringLiteral("-D"), data(), QStringLiteral("-U"), User, QStringLiteral("--auth=scram-sha-256"),
                                                 QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("-E"), QStringLiteral("UTF8"),
-                                                QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-instructions")}))
+                                                QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-instructions"),
+                                                QStringLiteral("--no-sync")}))
         return false;
     return restart();
 }
 
 bool PostgresServer::restart()
 {
-    const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1").arg(m_port).arg(m_dir.path());
+    // A cluster thrown away after the test has nothing to keep over a power loss: no flushes.
+    const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off").arg(m_port).arg(m_dir.path());
     m_running = run(kBin + QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data(), QStringLiteral("-o"), options, QStringLiteral("-l"),
                                                       m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("start")});
     return m_running;
