@@ -237,11 +237,11 @@ void addReading(Transaction& t, qint64 run, int index, double value, const QDate
            {run, index, run, index, value, timeText(takenAt)});
 }
 
-std::optional<qint64> runFor(Transaction& t, const ArchivedRun& record)
+std::optional<qint64> runFor(Transaction& t, const QString& number, const ArchivedRun& record)
 {
     t.exec(QStringLiteral("INSERT INTO runs (number, bench, state, started) VALUES (?, ?, ?, ?) ON CONFLICT (number) DO NOTHING"),
-           {record.number, record.bench, stateKey(record.state), timeText(record.protocol.started)});
-    return runId(t, record.number);
+           {number, record.bench, stateKey(record.state), timeText(record.protocol.started)});
+    return runId(t, number);
 }
 
 void writeRecord(Transaction& t, qint64 run, const ArchivedRun& record)

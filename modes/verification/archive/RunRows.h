@@ -35,8 +35,8 @@ void writeOutcome(Transaction& t, qint64 run, RunState state, const QDateTime& e
 void renewLease(Transaction& t, qint64 run, int seconds);
 // The next reading of point `index`, taken at `takenAt`.
 void addReading(Transaction& t, qint64 run, int index, double value, const QDateTime& takenAt);
-// The run numbered as `record`, made if absent.
-std::optional<qint64> runFor(Transaction& t, const ArchivedRun& record);
+// Run `number`, made as `record` if absent.
+std::optional<qint64> runFor(Transaction& t, const QString& number, const ArchivedRun& record);
 // Everything of `record` (header, points, every reading with its time, checks, outcome) in place
 // of what run `run` held; its seal is left to the caller.
 void writeRecord(Transaction& t, qint64 run, const ArchivedRun& record);

@@ -23,7 +23,6 @@ bool ServerRunJournal::begin(const Protocol& header)
         m_error = m_recorder.error();
         return false;
     }
-    m_run.number = m_recorder.number();
     m_run.bench = m_settings.bench;
     m_run.protocol = header;
     for (PointResult& point : m_run.protocol.points)
@@ -87,7 +86,7 @@ bool ServerRunJournal::step(const std::function<bool(RunRecorder&)>& onServer)
         m_error = m_recorder.error();
         return false;
     }
-    qCInfo(archiveLog) << "server" << m_server.place() << "lost: run" << m_run.number << "goes on in" << m_journalSettings.place();
+    qCInfo(archiveLog) << "server" << m_server.place() << "lost: run" << number() << "goes on in" << m_journalSettings.place();
     auto journal = std::make_unique<ArchiveDatabase>();
     if (!journal->open(m_journalSettings)) {
         m_error = QStringLiteral("Нет связи с сервером архива протоколов %1, и локальный журнал не открыт: %2")
@@ -100,7 +99,7 @@ bool ServerRunJournal::step(const std::function<bool(RunRecorder&)>& onServer)
 
 bool ServerRunJournal::keep()
 {
-    return keepUnsent(*m_journal, m_run, m_error);
+    return keepUnsent(*m_journal, number(), m_run, m_error);
 }
 
 }  // namespace verification::archive

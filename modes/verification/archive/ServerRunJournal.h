@@ -29,7 +29,7 @@ public:
     bool end(const Protocol& protocol) override;
     const QString& error() const override { return m_error; }
 
-    const QString& number() const { return m_run.number; }
+    const QString& number() const { return m_recorder.number(); }
     // The run went to the local journal.
     bool kept() const { return m_journal != nullptr; }
 
@@ -43,7 +43,7 @@ private:
     const ArchiveSettings m_settings;
     const ArchiveSettings m_journalSettings;
     RunRecorder m_recorder;
-    // Everything measured so far, as the server was to have it.
+    // Everything measured so far, as the server was to have it, under the recorder's number.
     ArchivedRun m_run;
     std::unique_ptr<ArchiveDatabase> m_journal;
     QString m_error;

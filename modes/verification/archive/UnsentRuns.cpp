@@ -21,10 +21,10 @@ bool forget(const ArchiveDatabase& journal, const QString& number)
 }
 
 // Why the server takes `record` no more; empty once it holds it, sealed.
-QString send(const ArchiveDatabase& server, const ArchivedRun& record)
+QString send(const ArchiveDatabase& server, const QString& number, const ArchivedRun& record)
 {
     Transaction t(server.connection(), Transaction::Kind::Write);
-    const std::optional<qint64> run = rows::runId(t, record.number);
+    const std::optional<qint64> run = rows::runId(t, number);
     const std::optional<ArchivedRun> stored = run ? rows::load(t, *run) : std::nullopt;
     if (!stored) {
         t.fail(QStringLiteral("на сервере нет ее начала"));
@@ -42,14 +42,14 @@ QString send(const ArchiveDatabase& server, const ArchivedRun& record)
 
 }  // namespace
 
-bool keepUnsent(const ArchiveDatabase& journal, const ArchivedRun& record, QString& error)
+bool keepUnsent(const ArchiveDatabase& journal, const QString& number, const ArchivedRun& record, QString& error)
 {
     Transaction t(journal.connection(), Transaction::Kind::Write);
-    if (const std::optional<qint64> run = rows::runFor(t, record))
+    if (const std::optional<qint64> run = rows::runFor(t, number, record))
         rows::writeRecord(t, *run, record);
     if (t.commit())
         return true;
-    error = QStringLiteral("Локальный журнал %1: не записана поверка № %2 (%3)").arg(journal.place(), record.number, t.error());
+    error = QStringLiteral("Локальный журнал %1: не записана поверка № %2 (%3)").arg(journal.place(), number, t.error());
     return false;
 }
 
@@ -66,27 +66,27 @@ std::optional<QStringList> unsentRuns(const ArchiveDatabase& journal)
 Sending sendUnsent(const ArchiveDatabase& journal, const ArchiveDatabase& server)
 {
     Sending sending;
-    QList<ArchivedRun> ended;
+    QList<std::pair<QString, ArchivedRun>> ended;
     {
         Transaction t(journal.connection(), Transaction::Kind::Read);
         std::optional<QSqlQuery> q =
-            t.exec(QStringLiteral("SELECT id FROM runs WHERE state <> ? ORDER BY id"), {rows::stateKey(RunState::Running)});
-        QList<qint64> runs;
+            t.exec(QStringLiteral("SELECT id, number FROM runs WHERE state <> ? ORDER BY id"), {rows::stateKey(RunState::Running)});
+        QList<std::pair<qint64, QString>> runs;
         while (q && q->next())
-            runs.append(q->value(0).toLongLong());
-        for (qint64 run : runs)
+            runs.append({q->value(0).toLongLong(), q->value(1).toString()});
+        for (const auto& [run, number] : runs)
             if (const std::optional<ArchivedRun> record = rows::load(t, run))
-                ended.append(*record);
+                ended.append({number, *record});
         if (t.failed())
             sending.error = QStringLiteral("Локальный журнал %1 не прочитан (%2)").arg(journal.place(), t.error());
     }
     QStringList refused;
-    for (const ArchivedRun& record : ended) {
-        const QString why = send(server, record);
+    for (const auto& [number, record] : ended) {
+        const QString why = send(server, number, record);
         if (!why.isEmpty())
-            refused.append(QStringLiteral("№ %1: %2").arg(record.number, why));
-        else if (forget(journal, record.number))
-            sending.sent.append(record.number);
+            refused.append(QStringLiteral("№ %1: %2").arg(number, why));
+        else if (forget(journal, number))
+            sending.sent.append(number);
     }
     if (!refused.isEmpty())
         sending.error = QStringLiteral("Поверки не переданы на сервер архива протоколов %1 и остаются в локальном журнале %2: %3")

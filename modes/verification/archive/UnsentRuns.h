@@ -11,8 +11,9 @@ namespace verification::archive {
 
 class ArchiveDatabase;
 
-// Stores `record` whole in the journal, in place of what it held of it; false with the reason.
-bool keepUnsent(const ArchiveDatabase& journal, const ArchivedRun& record, QString& error);
+// Stores run `number` whole in the journal as `record`, in place of what it held of it; false
+// with the reason.
+bool keepUnsent(const ArchiveDatabase& journal, const QString& number, const ArchivedRun& record, QString& error);
 
 // The numbers of the runs the journal holds, oldest first; none when it cannot be read.
 std::optional<QStringList> unsentRuns(const ArchiveDatabase& journal);
