@@ -86,7 +86,7 @@ ArchiveWindow::ArchiveWindow(archive::ProgramArchive& archive, QString protocolF
 
 bool ArchiveWindow::prepare()
 {
-    if (!m_archive.open()) {
+    if (!m_archive.openToRead()) {
         ui::dialogs().message(QStringLiteral("Архив протоколов не открыт.\r") + m_archive.error(), ui::Icon::Error);
         form.hide();
         return false;
@@ -193,7 +193,7 @@ void ArchiveWindow::taskDone()
 
 bool ArchiveWindow::archiveAvailable()
 {
-    if (!m_archive.open()) {
+    if (!m_archive.openToRead()) {
         ui::dialogs().message(QStringLiteral("Архив протоколов не открыт.\r") + m_archive.error(), ui::Icon::Error);
         return false;
     }

@@ -1,9 +1,11 @@
 // A program that writes into an archive for the tests that need a second process or one to kill.
-//   archive_writer <file> <bench> runs <count>: records <count> complete runs, a line "run <number>" each;
-//   archive_writer <file> <bench> readings: begins a run ("run <number>"), then takes one reading
+// <archive> is the SQLite file, or a ZTA.ini (ending in .ini) whose [Archive] names it.
+//   archive_writer <archive> <bench> runs <count>: records <count> complete runs, a line "run <number>" each;
+//   archive_writer <archive> <bench> readings: begins a run ("run <number>"), then takes one reading
 //   per line read from its input and prints "reading <k>" once it is committed.
 #include "SampleRuns.h"
 #include "modes/verification/archive/ArchiveDatabase.h"
+#include "shell/settings/IniFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,11 +33,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4)
-        return fail(QStringLiteral("usage: archive_writer <file> <bench> runs <count> | readings"));
-    ArchiveSettings settings;
-    settings.file = args[1];
+        return fail(QStringLiteral("usage: archive_writer <file | ZTA.ini> <bench> runs <count> | readings"));
+    ArchiveSettings archive;
+    if (args[1].endsWith(QLatin1String(".ini")))
+        archive = ArchiveSettings::read(settings::IniFile(args[1]));
+    else
+        archive.file = args[1];
     ArchiveDatabase db;
-    if (!db.open(settings))
+    if (!db.open(archive))
         return fail(db.error());
     QTextStream out(stdout);
     if (args[3] == QLatin1String("runs")) {

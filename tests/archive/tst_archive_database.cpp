@@ -71,11 +71,12 @@ private Q_SLOTS:
 
     void otherDriverRefused()
     {
-        ArchiveSettings s = at(path("pg.sqlite"));
-        s.driver = QStringLiteral("QPSQL");
+        ArchiveSettings s = at(path("mysql.sqlite"));
+        s.driver = QStringLiteral("QMYSQL");
         ArchiveDatabase db;
         QVERIFY(!db.open(s));
-        QVERIFY2(db.error().contains("QPSQL") && db.error().contains("Driver=QSQLITE"), qPrintable(db.error()));
+        QVERIFY2(db.error().contains("QMYSQL") && db.error().contains("Driver=QSQLITE") && db.error().contains("Driver=QPSQL"),
+                 qPrintable(db.error()));
         QVERIFY(!QFile::exists(s.file));
     }
 
@@ -103,6 +104,13 @@ private Q_SLOTS:
         QVERIFY2(db.open(at(file)), qPrintable(db.error()));
         QCOMPARE(scalar(db.connection(), "SELECT last FROM number_counters").toInt(), 7);
         QCOMPARE(scalar(db.connection(), "SELECT count(*) FROM schema_version").toInt(), 1);
+    }
+
+    void version1ArchiveMigratedWithItsRuns()
+    {
+        const QString file = path("version1.sqlite");
+        QVERIFY(fixture::writeRaw(file, fixture::version1WithARun(verification::archive::Engine::Sqlite)));
+        fixture::version1RunKept(at(file));
     }
 
     void foreignFilesRefusedUntouched_data()

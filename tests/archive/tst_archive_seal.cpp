@@ -1,5 +1,6 @@
 // What the archive shows after the fact: a record changed in the file is reported by number,
-// and a run whose program died is found interrupted with exactly the readings it took.
+// and a run whose program died is found interrupted with exactly the readings it took, while a
+// run another bench keeps renewing is left to it.
 #include "ArchiveFixture.h"
 #include "SampleRuns.h"
 #include "modes/verification/archive/ArchiveReader.h"
@@ -97,6 +98,46 @@ private Q_SLOTS:
         // Told once: the next start finds nothing left.
         QCOMPARE(recoverInterrupted(db, QStringLiteral("Стенд 1")).numbers, QStringList());
         QCOMPARE(reader.verifyChain(), std::optional<QStringList>(QStringList()));
+    }
+
+    void anotherBenchsRunTakenOnlyOnceItsLeaseRanOut_data()
+    {
+        QTest::addColumn<QString>("lease");  // what lease_until is set to after the run began
+        QTest::addColumn<QString>("then");   // what its bench does after that
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("its lease running") << QString() << QString() << false;
+        QTest::newRow("its lease ran out") << "0" << QString() << true;
+        QTest::newRow("renewed by a reading after it ran out") << "0" << "reading" << false;
+        QTest::newRow("renewed with nothing written") << "0" << "renew" << false;
+        QTest::newRow("begun before leases") << "NULL" << QString() << false;
+    }
+    void anotherBenchsRunTakenOnlyOnceItsLeaseRanOut()
+    {
+        QFETCH(QString, lease);
+        QFETCH(QString, then);
+        QFETCH(bool, taken);
+        ArchiveDatabase db;
+        QVERIFY2(db.open(fixture::at(newFile())), qPrintable(db.error()));
+        RunRecorder another(db, QStringLiteral("Стенд 2"), QString());
+        QVERIFY(another.begin(sample::header()));
+        QVERIFY(another.reading(0, 30.5));
+        if (!lease.isEmpty())
+            QVERIFY(fixture::writeRaw(db.file(), {"UPDATE runs SET lease_until = " + lease}));
+        if (then == QLatin1String("reading"))
+            QVERIFY2(another.reading(0, 30.25), qPrintable(another.error()));
+        else if (then == QLatin1String("renew"))
+            QVERIFY2(another.renew(), qPrintable(another.error()));
+
+        const Recovery recovery = recoverInterrupted(db, QStringLiteral("Стенд 1"));
+        QVERIFY2(recovery.error.isEmpty(), qPrintable(recovery.error));
+        QCOMPARE(recovery.numbers, taken ? QStringList{another.number()} : QStringList());
+        QCOMPARE(ArchiveReader(db).load(another.number())->state, taken ? RunState::Interrupted : RunState::Running);
+        if (taken) {
+            // Its bench, alive after all, writes nothing more into the sealed record.
+            QVERIFY(!another.reading(0, 30.0));
+            QVERIFY2(another.error().contains(QStringLiteral("поверка отмечена прерванной")), qPrintable(another.error()));
+            QCOMPARE(ArchiveReader(db).verifyChain(), std::optional<QStringList>(QStringList()));
+        }
     }
 
     void killedRunKeepsItsReadings_data()

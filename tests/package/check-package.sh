@@ -60,7 +60,9 @@ done
 # Qt's own dialogs and standard buttons speak Russian only with Qt's translations.
 grep -qE "(^|, )qt6-translations-l10n( |,|$)" <<<"$depends" || fail "Depends lacks qt6-translations-l10n: $depends"
 # The protocol archive opens its SQLite file through Qt SQL's driver plugin, which no binary links.
-grep -qE "(^|, )libqt6sql6-sqlite( |,|$)" <<<"$depends" || fail "Depends lacks libqt6sql6-sqlite: $depends"
+for driver in libqt6sql6-sqlite libqt6sql6-psql; do
+    grep -qE "(^|, )$driver( |,|$)" <<<"$depends" || fail "Depends lacks $driver: $depends"
+done
 description=$(field Description)
 [ "$(wc -l <<<"$description")" -gt 2 ] || fail "no long description: $description"
 

@@ -5,7 +5,6 @@
 #include "modes/verification/archive/RunRows.h"
 #include "modes/verification/archive/Transaction.h"
 
-#include <QDir>
 
 namespace verification::archive {
 
@@ -17,7 +16,7 @@ std::optional<ArchivedRun> ArchiveReader::load(const QString& number)
     std::optional<ArchivedRun> record = run ? rows::load(t, *run) : std::nullopt;
     if (t.failed())
         m_error = QStringLiteral("Архив протоколов %1: не прочитан протокол %2 (%3)")
-                      .arg(QDir::toNativeSeparators(m_archive.file()), number, t.error());
+                      .arg(m_archive.place(), number, t.error());
     return record;
 }
 
@@ -48,7 +47,7 @@ std::optional<QStringList> ArchiveReader::verifyChain()
         previous = link.seal;
     }
     if (t.failed()) {
-        m_error = QStringLiteral("Архив протоколов %1: проверка не выполнена (%2)").arg(QDir::toNativeSeparators(m_archive.file()), t.error());
+        m_error = QStringLiteral("Архив протоколов %1: проверка не выполнена (%2)").arg(m_archive.place(), t.error());
         return std::nullopt;
     }
     return broken;

@@ -93,7 +93,7 @@ ProtocolSearch::ProtocolSearch(const ArchiveDatabase& archive) : m_archive(archi
 
 void ProtocolSearch::fail(const QString& what, const QString& why)
 {
-    m_error = QStringLiteral("Архив протоколов %1: %2 (%3)").arg(QDir::toNativeSeparators(m_archive.file()), what, why);
+    m_error = QStringLiteral("Архив протоколов %1: %2 (%3)").arg(m_archive.place(), what, why);
 }
 
 void ProtocolSearch::prepare(const SearchFilter& filter)

@@ -100,6 +100,8 @@ QString sealOf(const QString& previousSeal, const ArchivedRun& run)
 
 void sealRun(Transaction& t, qint64 run)
 {
+    // The chain has one end: two benches sealing at once would both link to the same record.
+    t.lockWriters();
     const std::optional<QVariant> last = t.value(QStringLiteral("SELECT max(seal_order) FROM runs"));
     const qint64 order = last && !last->isNull() ? last->toLongLong() : 0;
     const QString previous =

@@ -1,23 +1,27 @@
 #include "modes/verification/archive/RunRecorder.h"
 
 #include "modes/verification/archive/ArchiveDatabase.h"
+#include "modes/verification/archive/ArchiveEngine.h"
 #include "modes/verification/archive/ArchiveLog.h"
 #include "modes/verification/archive/RecordSeal.h"
 #include "modes/verification/archive/RunRows.h"
 #include "modes/verification/archive/Transaction.h"
 
-#include <QDir>
+#include <algorithm>
 
 namespace verification::archive {
 
 RunRecorder::RunRecorder(const ArchiveDatabase& archive, QString bench, QString prefix)
     : m_archive(archive), m_bench(std::move(bench)), m_prefix(std::move(prefix))
 {
+    // A renewal that fails is told by the next write, which fails as well.
+    m_renewal.setInterval(RenewalSeconds * 1000);
+    m_renewal.callOnTimeout([this] { renew(); });
 }
 
 bool RunRecorder::fail(const QString& what, const QString& why)
 {
-    m_error = QStringLiteral("Архив протоколов %1: не записано %2 (%3)").arg(QDir::toNativeSeparators(m_archive.file()), what, why);
+    m_error = QStringLiteral("Архив протоколов %1: не записано %2 (%3)").arg(m_archive.place(), what, why);
     return false;
 }
 
@@ -29,11 +33,12 @@ bool RunRecorder::begin(const Protocol& header)
         return fail(QStringLiteral("начало поверки"), QStringLiteral("не задано время начала"));
     const int year = header.started.date().year();
     Transaction t(m_archive.connection(), Transaction::Kind::Write);
-    t.exec(QStringLiteral("INSERT INTO number_counters (prefix, year, last) VALUES (?, ?, 0) ON CONFLICT (prefix, year) DO NOTHING"),
-           {m_prefix, year});
-    t.exec(QStringLiteral("UPDATE number_counters SET last = last + 1 WHERE prefix = ? AND year = ?"), {m_prefix, year});
+    // Raised and read in one statement, under the counter row's lock: a bench writing at the same
+    // moment on the server waits for this transaction and gets the next number.
     const std::optional<QVariant> sequence =
-        t.value(QStringLiteral("SELECT last FROM number_counters WHERE prefix = ? AND year = ?"), {m_prefix, year});
+        t.value(QStringLiteral("INSERT INTO number_counters (prefix, year, last) VALUES (?, ?, 1) ON CONFLICT (prefix, year) "
+                               "DO UPDATE SET last = number_counters.last + 1 RETURNING last"),
+                {m_prefix, year});
     const QString number = QStringLiteral("%1%2-%3").arg(m_prefix).arg(year).arg(sequence.value_or(0).toLongLong());
     t.exec(QStringLiteral("INSERT INTO runs (number, bench, state, started) VALUES (?, ?, ?, ?)"),
            {number, m_bench, rows::stateKey(RunState::Running), rows::timeText(header.started)});
@@ -41,11 +46,13 @@ bool RunRecorder::begin(const Protocol& header)
     if (run) {
         rows::writeHeader(t, *run, header);
         rows::writeResults(t, *run, header);
+        rows::renewLease(t, *run, LeaseSeconds);
     }
     if (!run || !t.commit())
         return fail(QStringLiteral("начало поверки"), t.error());
     m_run = run;
     m_number = number;
+    m_renewal.start();
     return true;
 }
 
@@ -54,14 +61,25 @@ bool RunRecorder::write(const QString& what, const std::function<void(Transactio
     if (!m_run)
         return fail(what, QStringLiteral("поверка не начата или уже окончена"));
     Transaction t(m_archive.connection(), Transaction::Kind::Write);
+    rows::renewLease(t, *m_run, LeaseSeconds);
     statements(t, *m_run);
     return t.commit() || fail(what, t.error());
 }
 
+bool RunRecorder::renew()
+{
+    return write(QStringLiteral("продление поверки за стендом"), [](Transaction&, qint64) {});
+}
+
 bool RunRecorder::reading(int pointIndex, double value)
 {
+    return reading(pointIndex, value, QDateTime::currentDateTimeUtc());
+}
+
+bool RunRecorder::reading(int pointIndex, double value, const QDateTime& takenAt)
+{
     return write(QStringLiteral("показание точки %1").arg(pointIndex + 1),
-                 [&](Transaction& t, qint64 run) { rows::addReading(t, run, pointIndex, value); });
+                 [&](Transaction& t, qint64 run) { rows::addReading(t, run, pointIndex, value, takenAt); });
 }
 
 bool RunRecorder::pointDone(int pointIndex, const PointResult& point)
@@ -101,8 +119,10 @@ bool RunRecorder::end(const Protocol& protocol)
         sealRun(t, run);
     });
     // A sealed record is not written again.
-    if (written)
+    if (written) {
         m_run.reset();
+        m_renewal.stop();
+    }
     return written;
 }
 
@@ -110,14 +130,19 @@ Recovery recoverInterrupted(const ArchiveDatabase& archive, const QString& bench
 {
     Recovery recovery;
     Transaction t(archive.connection(), Transaction::Kind::Write);
-    QList<qint64> runs;
-    std::optional<QSqlQuery> q = t.exec(QStringLiteral("SELECT id, number FROM runs WHERE bench = ? AND state = ? ORDER BY id"),
-                                        {bench, rows::stateKey(RunState::Running)});
-    while (q && q->next()) {
-        runs.append(q->value(0).toLongLong());
-        recovery.numbers.append(q->value(1).toString());
-    }
-    for (qint64 run : runs) {
+    // Taken in one statement, each row re-checked under its lock: a lease renewed at this moment
+    // keeps its run.
+    std::optional<QSqlQuery> q =
+        t.exec(QStringLiteral("UPDATE runs SET state = ? WHERE state = ? AND (bench = ? OR lease_until < %1) RETURNING id, number")
+                   .arg(dialect::secondsFromNow(engineOf(archive.connection()))),
+               {rows::stateKey(RunState::Interrupted), rows::stateKey(RunState::Running), bench, 0});
+    QList<std::pair<qint64, QString>> taken;
+    while (q && q->next())
+        taken.append({q->value(0).toLongLong(), q->value(1).toString()});
+    // In the order they were begun, which RETURNING does not promise.
+    std::sort(taken.begin(), taken.end());
+    for (const auto& [run, number] : taken) {
+        recovery.numbers.append(number);
         t.exec(QStringLiteral("UPDATE runs SET incomplete_reason = ? WHERE id = ? AND incomplete_reason = ''"), {InterruptedReason, run});
         rows::writeOutcome(t, run, RunState::Interrupted, QDateTime(), Conclusion::None);
         sealRun(t, run);
@@ -125,7 +150,7 @@ Recovery recoverInterrupted(const ArchiveDatabase& archive, const QString& bench
     if (!t.commit()) {
         recovery.numbers.clear();
         recovery.error = QStringLiteral("Архив протоколов %1: не удалось отметить прерванные поверки (%2)")
-                             .arg(QDir::toNativeSeparators(archive.file()), t.error());
+                             .arg(archive.place(), t.error());
     } else if (!recovery.numbers.isEmpty()) {
         qCInfo(archiveLog) << "runs left running marked interrupted:" << recovery.numbers;
     }

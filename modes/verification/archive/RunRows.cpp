@@ -1,5 +1,6 @@
 #include "modes/verification/archive/RunRows.h"
 
+#include "modes/verification/archive/ArchiveEngine.h"
 #include "modes/verification/archive/Transaction.h"
 
 #include <QStringList>
@@ -220,11 +221,40 @@ void writeOutcome(Transaction& t, qint64 run, RunState state, const QDateTime& e
             conclusion == Conclusion::None ? QVariant() : QVariant(conclusionKey(conclusion)), run});
 }
 
-void addReading(Transaction& t, qint64 run, int index, double value)
+void renewLease(Transaction& t, qint64 run, int seconds)
+{
+    const std::optional<QSqlQuery> q =
+        t.exec(QStringLiteral("UPDATE runs SET lease_until = %1 WHERE id = ? AND state = ?").arg(dialect::secondsFromNow(engineOf(t.database()))),
+               {seconds, run, stateKey(RunState::Running)});
+    if (q && q->numRowsAffected() != 1)
+        t.fail(QStringLiteral("поверка отмечена прерванной: срок, на который она числилась за стендом, истек"));
+}
+
+void addReading(Transaction& t, qint64 run, int index, double value, const QDateTime& takenAt)
 {
     t.exec(QStringLiteral("INSERT INTO readings (run_id, point_index, ord, value, taken_at) VALUES "
                           "(?, ?, (SELECT count(*) FROM readings WHERE run_id = ? AND point_index = ?), ?, ?)"),
-           {run, index, run, index, value, timeText(QDateTime::currentDateTimeUtc())});
+           {run, index, run, index, value, timeText(takenAt)});
+}
+
+std::optional<qint64> runFor(Transaction& t, const QString& number, const ArchivedRun& record)
+{
+    t.exec(QStringLiteral("INSERT INTO runs (number, bench, state, started) VALUES (?, ?, ?, ?) ON CONFLICT (number) DO NOTHING"),
+           {number, record.bench, stateKey(record.state), timeText(record.protocol.started)});
+    return runId(t, number);
+}
+
+void writeRecord(Transaction& t, qint64 run, const ArchivedRun& record)
+{
+    for (const QString& table : {QStringLiteral("readings"), QStringLiteral("checks"), QStringLiteral("points")})
+        t.exec(QStringLiteral("DELETE FROM %1 WHERE run_id = ?").arg(table), {run});
+    const Protocol& p = record.protocol;
+    writeHeader(t, run, p);
+    writeResults(t, run, p);
+    for (int i = 0; i < p.points.size(); ++i)
+        for (int r = 0; r < p.points[i].readings.size(); ++r)
+            addReading(t, run, i, p.points[i].readings[r], record.takenAt.value(i).value(r));
+    writeOutcome(t, run, record.state, record.ended, record.conclusion);
 }
 
 std::optional<ArchivedRun> load(Transaction& t, qint64 run)

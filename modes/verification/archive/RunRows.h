@@ -30,8 +30,16 @@ void writeSkipped(Transaction& t, qint64 run, const Protocol& protocol);
 void writeResults(Transaction& t, qint64 run, const Protocol& protocol);
 // The run's state, when it ended (none: unknown) and its conclusion.
 void writeOutcome(Transaction& t, qint64 run, RunState state, const QDateTime& ended, Conclusion conclusion);
-// The next reading of point `index`, taken now.
-void addReading(Transaction& t, qint64 run, int index, double value);
+// The run stays this bench's for `seconds` more; a failure once it is no longer running (another
+// bench took it for dead).
+void renewLease(Transaction& t, qint64 run, int seconds);
+// The next reading of point `index`, taken at `takenAt`.
+void addReading(Transaction& t, qint64 run, int index, double value, const QDateTime& takenAt);
+// Run `number`, made as `record` if absent.
+std::optional<qint64> runFor(Transaction& t, const QString& number, const ArchivedRun& record);
+// Everything of `record` (header, points, every reading with its time, checks, outcome) in place
+// of what run `run` held; its seal is left to the caller.
+void writeRecord(Transaction& t, qint64 run, const ArchivedRun& record);
 std::optional<ArchivedRun> load(Transaction& t, qint64 run);
 
 }  // namespace rows
